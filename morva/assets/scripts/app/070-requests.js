@@ -1,0 +1,31 @@
+// Talking to the server, and fetching the page again after a change.
+
+/**
+ * Calls a JSON route with the request guard and resolves to the reply, {ok, status, body}. Never rejects: a network
+ * failure has status 0, and a body that is not a JSON object reads as {}.
+ */
+async function api(method, url, body = {}) {
+  const request = { method, headers: { "X-VD": "1" } };
+  if (method === "POST" || method === "PUT") {
+    request.headers["Content-Type"] = "application/json";
+    request.body = JSON.stringify(body ?? {});
+  }
+  try {
+    const response = await fetch(url, request);
+    const json = await response.json().catch(() => null);
+    const isObject = typeof json === "object" && json !== null && !Array.isArray(json);
+    return { ok: response.ok, status: response.status, body: isObject ? json : {} };
+  } catch {
+    return { ok: false, status: 0, body: {} };
+  }
+}
+
+/** Goes to `target` in place of this page, and fetches it again even when only the fragment differs. */
+function reloadTo(target) {
+  const url = new URL(target, location.href);
+  const samePage = url.pathname === location.pathname && url.search === location.search;
+  // Otherwise the reload could overtake the navigation and keep the old fragment.
+  if (samePage && !url.hash && location.hash) history.replaceState(null, "", url);
+  location.replace(url);
+  if (samePage) location.reload();
+}
