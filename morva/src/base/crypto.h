@@ -1,0 +1,33 @@
+// Random bytes, digests and their text forms, all from libsodium. Bytes travel in strings. Safe on any thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace vendalune {
+
+/// From the operating system's secure generator.
+std::string random_bytes(std::size_t count);
+
+/// In lower case.
+std::string to_hex(std::string_view bytes);
+
+std::string sha256_hex(std::string_view bytes);
+
+/// The standard alphabet, padded.
+std::string to_base64(std::string_view bytes);
+/// The URL-safe alphabet, not padded.
+std::string to_base64_url(std::string_view bytes);
+/// Strict: the standard alphabet, padding required, no white space.
+std::optional<std::string> from_base64(std::string_view text);
+
+/// Argon2id with a fresh salt, as a PHC string. Takes 19 MiB and tens of milliseconds: never hold the database's
+/// write lock meanwhile.
+Result<std::string> hash_password(std::string_view password);
+/// By the parameters written in `stored`. A text that is no hash matches nothing.
+bool verify_password(std::string_view password, const std::string& stored);
+
+}  // namespace vendalune

@@ -1,0 +1,89 @@
+#include "base/dates.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "base/text.h"
+
+namespace vendalune {
+namespace {
+
+namespace chrono = std::chrono;
+
+chrono::sys_days to_sys_days(DayNumber day) {
+  return chrono::sys_days(chrono::days(day));
+}
+
+std::optional<unsigned> number_between(std::string_view digits, std::int64_t least, std::int64_t most) {
+  const auto number = parse_id(digits);
+  if (!number || *number < least || *number > most) return std::nullopt;
+  return static_cast<unsigned>(*number);
+}
+
+}  // namespace
+
+UnixTime now_unix() {
+  const auto now = chrono::floor<chrono::seconds>(chrono::system_clock::now());
+  return std::max<UnixTime>(now.time_since_epoch().count(), 0);
+}
+
+DayNumber day_of(UnixTime time) {
+  return time / SECONDS_PER_DAY - (time % SECONDS_PER_DAY < 0 ? 1 : 0);
+}
+
+std::optional<DayNumber> date_to_day(std::string_view date) {
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
+  const auto year = number_between(date.substr(0, 4), 2000, 2100);
+  const auto month = number_between(date.substr(5, 2), 1, 12);
+  const auto day = number_between(date.substr(8, 2), 1, 31);
+  if (!year || !month || !day) return std::nullopt;
+
+  const auto civil = chrono::year(static_cast<int>(*year)) / chrono::month(*month) / chrono::day(*day);
+  if (!civil.ok()) return std::nullopt;
+  return chrono::sys_days(civil).time_since_epoch().count();
+}
+
+std::string day_to_date(DayNumber day) {
+  const chrono::year_month_day civil(to_sys_days(day));
+  return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(civil.year()), static_cast<unsigned>(civil.month()),
+                     static_cast<unsigned>(civil.day()));
+}
+
+int weekday_of(DayNumber day) {
+  return static_cast<int>(chrono::weekday(to_sys_days(day)).c_encoding());
+}
+
+bool valid_hhmm(std::string_view text) {
+  return text.size() == 5 && text[2] == ':' && number_between(text.substr(0, 2), 0, 23) &&
+         number_between(text.substr(3), 0, 59);
+}
+
+UtcParts split_unix_time(UnixTime time) {
+  const chrono::year_month_day civil(to_sys_days(day_of(time)));
+  const auto second = static_cast<unsigned>((time % SECONDS_PER_DAY + SECONDS_PER_DAY) % SECONDS_PER_DAY);
+  return {.year = static_cast<int>(civil.year()),
+          .month = static_cast<unsigned>(civil.month()),
+          .day = static_cast<unsigned>(civil.day()),
+          .hour = second / 3600,
+          .minute = second / 60 % 60,
+          .second = second % 60};
+}
+
+std::string format_iso_utc(UnixTime time) {
+  const auto [year, month, day, hour, minute, second] = split_unix_time(time);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", year, month, day, hour, minute, second);
+}
+
+std::string format_utc_time(UnixTime time) {
+  const UtcParts at = split_unix_time(time);
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02} UTC", at.year, at.month, at.day, at.hour, at.minute);
+}
+
+std::string format_stamp(UnixTime time) {
+  const auto [year, month, day, hour, minute, second] = split_unix_time(time);
+  return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", year, month, day, hour, minute, second);
+}
+
+}  // namespace vendalune

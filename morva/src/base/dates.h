@@ -1,0 +1,49 @@
+// Instants are whole UTC seconds. Dates of stays travel as "YYYY-MM-DD" and are counted as day numbers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vendalune {
+
+/// Seconds since 1970-01-01 00:00:00 UTC.
+using UnixTime = std::int64_t;
+/// Days since 1970-01-01.
+using DayNumber = std::int64_t;
+
+inline constexpr UnixTime SECONDS_PER_HOUR = 3600;
+inline constexpr UnixTime SECONDS_PER_DAY = 24 * SECONDS_PER_HOUR;
+
+/// Never negative.
+UnixTime now_unix();
+
+/// The UTC day of an instant.
+DayNumber day_of(UnixTime time);
+
+/// Accepts exactly "YYYY-MM-DD", for a real day of the years 2000 to 2100.
+std::optional<DayNumber> date_to_day(std::string_view date);
+std::string day_to_date(DayNumber day);
+
+/// 0 is Sunday.
+int weekday_of(DayNumber day);
+
+/// Exactly "HH:MM", from 00:00 to 23:59.
+bool valid_hhmm(std::string_view text);
+
+struct UtcParts {
+  int year;
+  unsigned month, day, hour, minute, second;
+};
+
+UtcParts split_unix_time(UnixTime time);
+
+/// "2026-12-03T10:18:05Z"
+std::string format_iso_utc(UnixTime time);
+/// "2026-12-03 10:18 UTC"
+std::string format_utc_time(UnixTime time);
+/// "20261203-101805", for file names.
+std::string format_stamp(UnixTime time);
+
+}  // namespace vendalune

@@ -1,0 +1,67 @@
+#include "base/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "base/unicode.h"
+
+namespace vendalune {
+namespace {
+
+Failure system_failure() {
+  return fail(std::generic_category().message(errno));
+}
+
+class Descriptor {
+ public:
+  Descriptor(const Path& path, int flags) : number_(::open(path.c_str(), flags | O_CLOEXEC, S_IRUSR | S_IWUSR)) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (is_open()) ::close(number_);
+  }
+
+  bool is_open() const { return number_ >= 0; }
+  int number() const { return number_; }
+
+ private:
+  int number_;
+};
+
+}  // namespace
+
+Result<void> write_private_file(const Path& path, std::string_view content) {
+  // Truncating would keep the permissions of the old file.
+  TRY(remove_file(path));
+  const Descriptor file(path, O_WRONLY | O_CREAT | O_EXCL);
+  if (!file.is_open()) return system_failure();
+  while (!content.empty()) {
+    const ssize_t written = ::write(file.number(), content.data(), content.size());
+    if (written < 0) return system_failure();
+    content.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+Result<void> flush_to_disk(const Path& path) {
+  const Descriptor file(path, O_RDONLY);
+  if (!file.is_open() || ::fsync(file.number()) != 0) return system_failure();
+  return {};
+}
+
+std::optional<std::string> environment_text(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || *value == '\0' || !is_valid_utf8(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<Path> system_data_folder() {
+  if (const auto folder = environment_text("XDG_DATA_HOME"); folder && folder->starts_with('/')) return Path(*folder);
+  if (const auto home = environment_text("HOME")) return Path(*home) / ".local" / "share";
+  return std::nullopt;
+}
+
+}  // namespace vendalune

@@ -1,0 +1,48 @@
+#include "base/text.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace vendalune {
+
+bool is_digits(std::string_view text) {
+  return !text.empty() && std::ranges::all_of(text, is_ascii_digit);
+}
+
+std::string ascii_lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = ascii_lower(c);
+  return lower;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  for (std::optional rest = text; rest;) {
+    const auto [piece, after] = cut(*rest, separator);
+    pieces.push_back(piece);
+    rest = after;
+  }
+  return pieces;
+}
+
+Cut cut(std::string_view text, char separator) {
+  const std::size_t at = text.find(separator);
+  if (at == std::string_view::npos) return {text, std::nullopt};
+  return {text.substr(0, at), text.substr(at + 1)};
+}
+
+std::optional<std::int64_t> parse_i64(std::string_view text) {
+  const bool has_sign = text.starts_with('+') || text.starts_with('-');
+  if (!is_digits(text.substr(has_sign ? 1 : 0))) return std::nullopt;
+  if (text.starts_with('+')) text.remove_prefix(1);
+
+  std::int64_t number = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), number).ec != std::errc{}) return std::nullopt;
+  return number;
+}
+
+std::optional<std::int64_t> parse_id(std::string_view text) {
+  return is_digits(text) ? parse_i64(text) : std::nullopt;
+}
+
+}  // namespace vendalune

@@ -1,0 +1,178 @@
+#include "base/unicode.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <array>
+#include <ranges>
+
+#include "base/text.h"
+
+namespace vendalune {
+namespace {
+
+constexpr char32_t REPLACEMENT = 0xFFFD;
+
+struct Decoded {
+  char32_t character = REPLACEMENT;
+  std::size_t length = 1;
+  bool valid = false;
+};
+
+bool is_ascii(char c) {
+  return static_cast<unsigned char>(c) < 0x80;
+}
+
+/// The first character of a text that is not empty. A sequence that is cut short counts as one character.
+Decoded decode_first(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text.front());
+  if (lead < 0x80) return {lead, 1, true};
+
+  utf8proc_int32_t character = 0;
+  const auto length =
+      utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), std::ssize(text), &character);
+  if (length > 0) return {static_cast<char32_t>(character), static_cast<std::size_t>(length), true};
+
+  const std::size_t most = std::min<std::size_t>(text.size(), lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1);
+  Decoded invalid;
+  while (invalid.length < most && (text[invalid.length] & 0xC0) == 0x80) ++invalid.length;
+  return invalid;
+}
+
+utf8proc_category_t category_of(char32_t c) {
+  return utf8proc_category(static_cast<utf8proc_int32_t>(c));
+}
+
+bool is_cased(char32_t c) {
+  const auto category = category_of(c);
+  return category == UTF8PROC_CATEGORY_LU || category == UTF8PROC_CATEGORY_LL || category == UTF8PROC_CATEGORY_LT;
+}
+
+/// Accents, apostrophes and the like, which do not end a word.
+bool is_case_ignorable(char32_t c) {
+  switch (category_of(c)) {
+    case UTF8PROC_CATEGORY_MN:
+    case UTF8PROC_CATEGORY_ME:
+    case UTF8PROC_CATEGORY_CF:
+    case UTF8PROC_CATEGORY_LM:
+    case UTF8PROC_CATEGORY_SK: return true;
+    default: return std::u32string_view(U"'.:·‘’").find(c) != std::u32string_view::npos;
+  }
+}
+
+template <class Iterator>
+bool meets_cased_letter(Iterator first, Iterator last) {
+  const Iterator letter = std::find_if_not(first, last, is_case_ignorable);
+  return letter != last && is_cased(*letter);
+}
+
+bool ends_word(std::u32string_view text, std::size_t index) {
+  const auto before = text.substr(0, index);
+  const auto after = text.substr(index + 1);
+  return meets_cased_letter(before.rbegin(), before.rend()) && !meets_cased_letter(after.begin(), after.end());
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view text) {
+  while (!text.empty()) {
+    const Decoded first = decode_first(text);
+    if (!first.valid) return false;
+    text.remove_prefix(first.length);
+  }
+  return true;
+}
+
+std::string to_valid_utf8(std::string_view text) {
+  return to_utf8(code_points(text));
+}
+
+std::u32string code_points(std::string_view text) {
+  std::u32string characters;
+  characters.reserve(text.size());
+  while (!text.empty()) {
+    const Decoded first = decode_first(text);
+    characters += first.character;
+    text.remove_prefix(first.length);
+  }
+  return characters;
+}
+
+std::string to_utf8(std::u32string_view characters) {
+  std::string text;
+  for (const char32_t c : characters) {
+    std::array<utf8proc_uint8_t, 4> bytes{};
+    const auto length = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), bytes.data());
+    text.append(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(length));
+  }
+  return text;
+}
+
+std::size_t character_count(std::string_view text) {
+  return code_points(text).size();
+}
+
+std::string_view first_chars(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (; count > 0 && end < text.size(); --count) end += decode_first(text.substr(end)).length;
+  return text.substr(0, end);
+}
+
+bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == ' ' || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+bool is_alphabetic(char32_t c) {
+  const auto category = category_of(c);
+  return (category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_MC) || category == UTF8PROC_CATEGORY_NL;
+}
+
+bool has_control_character(std::string_view text) {
+  return std::ranges::any_of(code_points(text), is_control);
+}
+
+bool has_white_space(std::string_view text) {
+  return std::ranges::any_of(code_points(text), is_white_space);
+}
+
+std::string_view trim(std::string_view text) {
+  std::size_t begin = text.size();
+  std::size_t end = text.size();
+  for (std::size_t at = 0; at < text.size();) {
+    const Decoded next = decode_first(text.substr(at));
+    if (!is_white_space(next.character)) {
+      begin = std::min(begin, at);
+      end = at + next.length;
+    }
+    at += next.length;
+  }
+  return text.substr(begin, end - begin);
+}
+
+std::string to_lower(std::string_view text) {
+  if (std::ranges::all_of(text, is_ascii)) return ascii_lower(text);
+
+  const std::u32string characters = code_points(text);
+  std::u32string lower;
+  lower.reserve(characters.size());
+  for (std::size_t index = 0; index < characters.size(); ++index) {
+    const char32_t c = characters[index];
+    if (c == U'İ') {
+      lower += U"i\u0307";
+    } else if (c == U'Σ' && ends_word(characters, index)) {
+      lower += U'ς';
+    } else {
+      lower += static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
+    }
+  }
+  return to_utf8(lower);
+}
+
+std::string to_upper(std::string_view text) {
+  std::u32string characters = code_points(text);
+  for (char32_t& c : characters) c = static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(c)));
+  return to_utf8(characters);
+}
+
+}  // namespace vendalune

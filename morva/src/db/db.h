@@ -1,0 +1,68 @@
+// A connection to the database file, and the ways to run SQL on it. A connection belongs to one thread at a time.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "base/files.h"
+#include "base/result.h"
+#include "db/row.h"
+#include "db/sqlite_api.h"
+
+namespace vendalune {
+
+/// How long a writer waits for another before it gives up.
+inline constexpr std::chrono::milliseconds BUSY_TIMEOUT(5000);
+
+/// Closing it discards a transaction that is still open.
+class Db {
+ public:
+  Db(const SqliteApi& api, SqliteConnection* handle) : api_(&api), handle_(handle, api.close_v2) {}
+
+  const SqliteApi& api() const { return *api_; }
+  SqliteConnection* handle() const { return handle_.get(); }
+
+ private:
+  const SqliteApi* api_;
+  std::unique_ptr<SqliteConnection, int (*)(SqliteConnection*)> handle_;
+};
+
+enum class OpenMode { ReadOnly = 1, ReadWrite = 2, ReadWriteCreate = 6 };
+
+/// Sets the busy timeout and nothing else.
+Result<Db> open_db_file(const Path& path, OpenMode mode);
+
+/// The connection that requests work on: WAL journal, foreign keys, and a file that is made if missing.
+Result<Db> open_db(const Path& path);
+
+/// Runs any number of statements that take no parameters.
+Result<void> db_exec(Db& db, const std::string& sql);
+
+/// Runs one statement and tells how many rows it changed.
+Result<std::int64_t> db_execute(Db& db, std::string_view sql, const SqlParams& params = {});
+
+/// Runs an INSERT and tells the new row's id.
+Result<std::int64_t> db_insert(Db& db, std::string_view sql, const SqlParams& params);
+
+/// Hands over each row as it is found, without keeping any: the way to scan a large table.
+Result<void> db_for_each(Db& db, std::string_view sql, const SqlParams& params,
+                         const std::function<void(const Row&)>& visit);
+
+/// A record for each row, made by `read`.
+template <class Read, class Record = std::decay_t<std::invoke_result_t<Read, const Row&>>>
+Result<std::vector<Record>> db_query(Db& db, std::string_view sql, const SqlParams& params, Read read) {
+  std::vector<Record> records;
+  TRY(db_for_each(db, sql, params, [&](const Row& row) { records.push_back(read(row)); }));
+  return records;
+}
+
+Result<Rows> db_query(Db& db, std::string_view sql, const SqlParams& params = {});
+
+// These three stop at the first row.
+Result<std::optional<Row>> db_first_row(Db& db, std::string_view sql, const SqlParams& params = {});
+Result<bool> db_exists(Db& db, std::string_view sql, const SqlParams& params = {});
+/// The first cell, or 0 without a row: for counts.
+Result<std::int64_t> db_integer(Db& db, std::string_view sql, const SqlParams& params = {});
+
+}  // namespace vendalune

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <mutex>
+
+#include "db/db.h"
+
+namespace vendalune {
+
+/// Holds the database's write lock, and rolls back unless it was committed.
+class Transaction {
+ public:
+  explicit Transaction(Db& db) : db_(db) {}
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  ~Transaction();
+
+  Result<void> begin();
+  Result<void> commit();
+
+ private:
+  Db& db_;
+  std::unique_lock<std::timed_mutex> turn_;
+  bool open_ = false;
+};
+
+/// Runs `work`, which returns a Result, with the write lock taken before its first read, so what it has checked still
+/// holds when it writes. A refusal, a fault or an exception leaves no trace. Does not nest.
+template <class Work>
+std::invoke_result_t<Work> run_in_transaction(Db& db, Work work) {
+  Transaction transaction(db);
+  TRY(transaction.begin());
+  auto result = work();
+  if (result) TRY(transaction.commit());
+  return result;
+}
+
+}  // namespace vendalune

@@ -1,0 +1,55 @@
+#include "upgrade/backup_list.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "base/text.h"
+
+namespace vendalune {
+namespace {
+
+constexpr std::string_view PREFIX = "vendalune-v";
+constexpr std::string_view SUFFIX = ".db";
+
+/// "vendalune-v3-20261203-101805.db" or "vendalune-v3-20261203-101805-2.db"
+std::optional<BackupEntry> parse_backup_name(std::string_view name) {
+  if (!name.starts_with(PREFIX) || !name.ends_with(SUFFIX)) return std::nullopt;
+  const auto pieces = split(name.substr(PREFIX.size(), name.size() - PREFIX.size() - SUFFIX.size()), '-');
+  if (pieces.size() < 3 || pieces.size() > 4 || !std::ranges::all_of(pieces, is_digits)) return std::nullopt;
+  if (pieces[1].size() != 8 || pieces[2].size() != 6) return std::nullopt;
+
+  const auto counter = parse_id(pieces.size() == 4 ? pieces[3] : "1");
+  if (!counter || !std::in_range<std::uint32_t>(*counter)) return std::nullopt;
+  return BackupEntry{.stamp = fmt::format("{}-{}", pieces[1], pieces[2]),
+                     .counter = static_cast<std::uint32_t>(*counter),
+                     .file_name = std::string(name)};
+}
+
+}  // namespace
+
+std::vector<BackupEntry> list_backups(const Path& folder) {
+  std::vector<BackupEntry> backups;
+  std::error_code error;
+  for (std::filesystem::directory_iterator file(folder, error), end; !error && file != end; file.increment(error)) {
+    if (auto backup = parse_backup_name(path_text(file->path().filename()))) backups.push_back(std::move(*backup));
+  }
+  std::ranges::sort(backups);
+  return backups;
+}
+
+std::string next_backup_name(const Path& folder, std::int64_t schema_version, UnixTime now) {
+  const std::string stamp = format_stamp(now);
+  std::int64_t counter = 1;
+  for (const BackupEntry& backup : list_backups(folder)) {
+    if (backup.stamp == stamp) counter = std::int64_t{backup.counter} + 1;
+  }
+  for (;; ++counter) {
+    const std::string tail = counter == 1 ? "" : fmt::format("-{}", counter);
+    std::string name = fmt::format("{}{}-{}{}{}", PREFIX, schema_version, stamp, tail, SUFFIX);
+    if (!path_exists(folder / name) && !path_exists(folder / (name + ".tmp"))) return name;
+  }
+}
+
+}  // namespace vendalune

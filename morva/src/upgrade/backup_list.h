@@ -1,0 +1,35 @@
+// The copies of the database that were made before upgrades, known by their file names alone.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/dates.h"
+#include "base/files.h"
+
+namespace vendalune {
+
+/// Sorts oldest first.
+struct BackupEntry {
+  /// YYYYMMDD-HHMMSS, in UTC.
+  std::string stamp;
+  /// Tells apart the backups of one second, from 1.
+  std::uint32_t counter = 1;
+  std::string file_name;
+
+  auto operator<=>(const BackupEntry&) const = default;
+};
+
+inline Path backups_folder(const Path& data_dir) {
+  return data_dir / "backups";
+}
+
+/// Oldest first. A folder that is missing or unreadable has none.
+std::vector<BackupEntry> list_backups(const Path& folder);
+
+/// A name that is free, also with ".tmp" appended, and that sorts after the other backups of that second.
+std::string next_backup_name(const Path& folder, std::int64_t schema_version, UnixTime now);
+
+}  // namespace vendalune
