@@ -1,0 +1,24 @@
+#include "http/sockets.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+
+namespace vendalune {
+
+void prepare_to_listen(NativeSocket socket) {
+  const int on = 1;
+  setsockopt(static_cast<int>(socket), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+
+  // A desktop session allows 1024 open files, which a crowd of connections would take from the database.
+  if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
+}
+
+void keep_from_child_processes(NativeSocket socket) {
+  fcntl(static_cast<int>(socket), F_SETFD, FD_CLOEXEC);
+}
+
+}  // namespace vendalune

@@ -1,0 +1,319 @@
+// The only file that sees Asio and Beast, which are slow to compile.
+//
+// g++ 12 destroys some temporaries inside a co_await expression twice, so whatever is awaited on gets a name first.
+#include "http/listener.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
+
+#include <future>
+#include <unordered_set>
+
+#include "base/text.h"
+#include "http/blocking_pool.h"
+#include "http/sockets.h"
+
+namespace vendalune {
+namespace {
+
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+using asio::awaitable;
+using asio::ip::tcp;
+using ErrorCode = boost::system::error_code;
+using Parser = http::request_parser<http::string_body>;
+
+constexpr int BACKLOG = 1024;
+constexpr std::size_t MAX_POOL_THREADS = 512;
+/// Browsers send us the cookies of every other program on 127.0.0.1 too.
+constexpr std::uint32_t MAX_HEAD_SIZE = 64 << 10;
+
+auto into(ErrorCode& error) {
+  return asio::redirect_error(asio::use_awaitable, error);
+}
+
+std::string ip_text(const asio::ip::address& ip) {
+  if (ip.is_v6() && ip.to_v6().is_v4_mapped()) return make_address_v4(asio::ip::v4_mapped, ip.to_v6()).to_string();
+  return ip.to_string();
+}
+
+Method method_of(http::verb verb) {
+  switch (verb) {
+    case http::verb::get: return Method::Get;
+    case http::verb::post: return Method::Post;
+    case http::verb::put: return Method::Put;
+    case http::verb::delete_: return Method::Delete;
+    default: return Method::Other;
+  }
+}
+
+Request head_of(const Parser& parser, const std::string& peer) {
+  auto [path, query] = cut(parser.get().target(), '?');
+  if (constexpr std::string_view scheme = "http://"; path.starts_with(scheme)) {
+    path.remove_prefix(std::min(path.find('/', scheme.size()), path.size()));
+  }
+  Request request{.method = method_of(parser.get().method()),
+                  .path = std::string(path.empty() ? "/" : path),
+                  .query = std::string(query.value_or("")),
+                  .peer = peer};
+  for (const auto& field : parser.get()) request.headers.push_back({ascii_lower(field.name_string()), field.value()});
+  return request;
+}
+
+std::string head_text(const Response& response, bool keep_alive) {
+  const auto status = static_cast<unsigned>(response.status);
+  const std::string_view reason = http::obsolete_reason(http::int_to_status(status));
+  std::string text = fmt::format("HTTP/1.1 {} {}\r\n", status, reason);
+  for (const auto& [name, value] : response.headers) text += fmt::format("{}: {}\r\n", name, value);
+  return text + fmt::format("content-length: {}\r\nconnection: {}\r\n\r\n", response.content().size(),
+                            keep_alive ? "keep-alive" : "close");
+}
+
+/// One client's socket. Whatever is awaited on it fails once its deadline has passed.
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(tcp::socket socket, std::chrono::milliseconds timeout)
+      : socket_(std::move(socket)), deadline_(socket_.get_executor()), timeout_(timeout) {
+    ErrorCode error;
+    socket_.set_option(tcp::no_delay(true), error);
+    peer_ = ip_text(socket_.remote_endpoint(error).address());
+  }
+
+  const std::string& peer() const { return peer_; }
+  bool is_open() const { return socket_.is_open(); }
+  /// Between requests, or after the last.
+  bool is_idle() const { return idle_; }
+
+  void close() {
+    ErrorCode ignored;
+    socket_.close(ignored);
+  }
+
+  awaitable<ErrorCode> read_head(Parser& parser) {
+    parser.header_limit(MAX_HEAD_SIZE);
+    parser.body_limit(std::numeric_limits<std::uint64_t>::max());
+    ErrorCode error;
+    idle_ = true;
+    close_after(timeout_);
+    co_await http::async_read_header(socket_, buffer_, parser, into(error));
+    idle_ = false;
+    co_return error;
+  }
+
+  /// Leaves the parser unfinished when the body is over the limit or breaks off.
+  awaitable<void> read_body(Parser& parser, std::size_t limit) {
+    if (parser.is_done() || parser.content_length().value_or(0) > limit) co_return;
+    parser.body_limit(limit);
+    if (boost::beast::iequals(parser.get()[http::field::expect], "100-continue")) {
+      co_await write("HTTP/1.1 100 Continue\r\n\r\n", "");
+    }
+    ErrorCode error;
+    close_after(timeout_);
+    co_await http::async_read(socket_, buffer_, parser, into(error));
+  }
+
+  awaitable<void> write(std::string_view head, std::string_view body) {
+    const std::array buffers{asio::buffer(head), asio::buffer(body)};
+    ErrorCode error;
+    close_after(timeout_);
+    co_await asio::async_write(socket_, buffers, into(error));
+    if (error) close();
+  }
+
+  /// Closing with unread bytes resets the connection, and the client would lose the refusal that we just sent.
+  awaitable<void> drain() {
+    ErrorCode error;
+    idle_ = true;
+    socket_.shutdown(tcp::socket::shutdown_send, error);
+    close_after(timeout_);
+    buffer_.clear();
+    const asio::mutable_buffer sink = buffer_.prepare(16 << 10);
+    while (!error) co_await socket_.async_read_some(sink, into(error));
+  }
+
+  /// While we are the ones who take time.
+  void lift_deadline() { deadline_.expires_at(asio::steady_timer::time_point::max()); }
+
+ private:
+  void close_after(std::chrono::milliseconds timeout) {
+    deadline_.expires_after(timeout);
+    deadline_.async_wait([weak = weak_from_this()](ErrorCode) {
+      const auto self = weak.lock();
+      if (self && self->deadline_.expiry() <= asio::steady_timer::clock_type::now()) self->close();
+    });
+  }
+
+  tcp::socket socket_;
+  asio::steady_timer deadline_;
+  std::chrono::milliseconds timeout_;
+  boost::beast::flat_buffer buffer_;
+  std::string peer_;
+  bool idle_ = true;
+};
+
+}  // namespace
+
+/// Apart from `bind` and `stop`, everything here runs on the listener's thread.
+class Listener::Core : public std::enable_shared_from_this<Core> {
+ public:
+  explicit Core(ListenerTimeouts timeouts) : timeouts_(timeouts) {}
+
+  Result<SocketAddress> bind(const SocketAddress& address) {
+    ErrorCode error;
+    const tcp::endpoint endpoint(asio::ip::make_address(address.ip, error), address.port);
+    if (!error) acceptor_.open(endpoint.protocol(), error);
+    if (!error) {
+      keep_from_child_processes(acceptor_.native_handle());
+      prepare_to_listen(acceptor_.native_handle());
+      acceptor_.bind(endpoint, error);
+    }
+    if (!error) acceptor_.listen(BACKLOG, error);
+    if (error) return fail(fmt::format("bind {}: {}", address_text(address), error.message()));
+
+    const tcp::endpoint bound = acceptor_.local_endpoint(error);
+    if (error) return fail("local_addr: " + error.message());
+    return SocketAddress{ip_text(bound.address()), bound.port()};
+  }
+
+  void run(std::shared_ptr<Service> service) {
+    service_ = std::move(service);
+    asio::co_spawn(io_, accept_connections(), asio::detached);
+    io_.run();
+    for (const auto& connection : connections_) connection->close();
+    finished_.set_value();
+  }
+
+  void stop() {
+    asio::post(io_, [this] {
+      ErrorCode ignored;
+      acceptor_.close(ignored);
+      for (const auto& connection : connections_) {
+        if (connection->is_idle()) connection->close();
+      }
+    });
+    finished_.get_future().wait_for(timeouts_.stop);
+    io_.stop();
+  }
+
+ private:
+  bool is_stopping() const { return !acceptor_.is_open(); }
+
+  awaitable<void> accept_connections() {
+    while (!is_stopping()) {
+      ErrorCode error;
+      tcp::socket socket = co_await acceptor_.async_accept(into(error));
+      if (!error) {
+        keep_from_child_processes(socket.native_handle());
+        const auto connection = std::make_shared<Connection>(std::move(socket), timeouts_.client);
+        connections_.insert(connection);
+        asio::co_spawn(io_, converse(*connection),
+                       [this, connection](const std::exception_ptr&) { connections_.erase(connection); });
+      } else if (!is_stopping()) {
+        // Most likely out of file handles, which trying again at once would not mend.
+        asio::steady_timer pause(io_, std::chrono::milliseconds(50));
+        co_await pause.async_wait(into(error));
+      }
+    }
+  }
+
+  awaitable<void> converse(Connection& connection) {
+    for (bool more = true; more && !is_stopping();) more = co_await answer_next_request(connection);
+    if (!is_stopping()) co_await connection.drain();
+  }
+
+  /// Tells whether the connection can carry another request.
+  awaitable<bool> answer_next_request(Connection& connection) {
+    Parser parser;
+    const ErrorCode error = co_await connection.read_head(parser);
+    if (error == http::error::end_of_stream) co_return false;
+    if (error) {
+      const bool too_large = error == http::error::header_limit;
+      const std::string head = head_text({too_large ? HttpStatus::HeadTooLarge : HttpStatus::BadRequest}, false);
+      co_await connection.write(head, "");
+      co_return false;
+    }
+
+    Request request = head_of(parser, connection.peer());
+    Response response;
+    if (const auto limit = service_->read_limit(request)) {
+      co_await connection.read_body(parser, *limit);
+      if (!connection.is_open()) co_return false;
+      if (parser.is_done()) request.body = std::move(parser.get().body());
+      connection.lift_deadline();
+      response = co_await respond_on_pool(request);
+    } else {
+      response = service_->respond(request);
+    }
+
+    const bool keep_alive = parser.is_done() && parser.get().keep_alive() && !is_stopping();
+    const std::string head = head_text(response, keep_alive);
+    const std::string_view body = parser.get().method() == http::verb::head ? "" : response.content();
+    co_await connection.write(head, body);
+    co_return keep_alive;
+  }
+
+  awaitable<Response> respond_on_pool(Request& request) {
+    Response response;
+    asio::steady_timer answered(io_, asio::steady_timer::time_point::max());
+    // The task keeps the core alive, and with it this coroutine and the locals that the task refers to.
+    pool_.submit([self = shared_from_this(), &request, &response, &answered] {
+      response = self->service_->respond(request);
+      asio::post(self->io_, [&answered] { answered.cancel(); });
+    });
+    ErrorCode cancelled;
+    co_await answered.async_wait(into(cancelled));
+    co_return response;
+  }
+
+  ListenerTimeouts timeouts_;
+  std::shared_ptr<Service> service_;
+  asio::io_context io_{1};
+  tcp::acceptor acceptor_{io_};
+  std::unordered_set<std::shared_ptr<Connection>> connections_;
+  BlockingPool pool_{MAX_POOL_THREADS};
+  std::promise<void> finished_;
+};
+
+Result<std::unique_ptr<Listener>> Listener::bind(const SocketAddress& address, ListenerTimeouts timeouts) {
+  auto core = std::make_shared<Core>(timeouts);
+  TRY_ASSIGN(SocketAddress bound, core->bind(address));
+  return std::unique_ptr<Listener>(new Listener(std::move(core), std::move(bound)));
+}
+
+Listener::Listener(std::shared_ptr<Core> core, SocketAddress local_address)
+    : core_(std::move(core)), local_address_(std::move(local_address)) {}
+
+Listener::~Listener() {
+  if (!thread_.joinable()) return;
+  core_->stop();
+  thread_.join();
+}
+
+void Listener::serve(std::shared_ptr<Service> service) {
+  thread_ = std::thread(&Core::run, core_.get(), std::move(service));
+}
+
+std::optional<std::string> outgoing_ipv4() {
+  using asio::ip::udp;
+  asio::io_context io;
+  udp::socket socket(io);
+  ErrorCode error;
+  // Connecting a UDP socket only chooses the route. The address is one that is reserved for documentation.
+  socket.connect(udp::endpoint(asio::ip::make_address_v4("192.0.2.1"), 9), error);
+  if (error) return std::nullopt;
+  const udp::endpoint local = socket.local_endpoint(error);
+  if (error) return std::nullopt;
+  return local.address().to_string();
+}
+
+}  // namespace vendalune
