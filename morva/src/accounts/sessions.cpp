@@ -1,0 +1,46 @@
+#include "accounts/sessions.h"
+
+#include <fmt/core.h>
+
+#include "base/crypto.h"
+
+namespace vendalune {
+namespace {
+
+/// Writing the time of every single use would make each request a write.
+constexpr UnixTime REFRESH_AFTER = 600;
+
+}  // namespace
+
+std::string token_hash(std::string_view token) {
+  return sha256_hex(token);
+}
+
+Result<SignIn> create_session(Db& db, const User& user, UnixTime now) {
+  std::string token = to_base64_url(random_bytes(32));
+  TRY(db_execute(db, "INSERT INTO sessions(token_hash,user_id,created_at,last_seen) VALUES(?,?,?,?)",
+                 {token_hash(token), user.id, now, now}));
+  return SignIn{user, std::move(token)};
+}
+
+Result<std::optional<SessionUser>> lookup_session(Db& db, std::string_view token, UnixTime now) {
+  const std::string hash = token_hash(token);
+  const std::string sql = fmt::format(
+      "SELECT {}, s.last_seen FROM sessions s JOIN users u ON u.id = s.user_id "
+      "WHERE s.token_hash = ? AND u.active = 1 AND s.last_seen > ?",
+      USER_COLUMNS);
+  TRY_ASSIGN(const auto row, db_first_row(db, sql, {hash, now - SESSION_IDLE_LIMIT}));
+  if (!row) return std::nullopt;
+
+  // A refresh that fails is no reason to refuse the user; the next request tries again.
+  const bool renewed = row->integer(6) <= now - REFRESH_AFTER &&
+                       db_execute(db, "UPDATE sessions SET last_seen = ? WHERE token_hash = ?", {now, hash});
+  return SessionUser{read_user(*row), hash, renewed};
+}
+
+Result<void> end_session(Db& db, const SessionUser& user) {
+  TRY(db_execute(db, "DELETE FROM sessions WHERE token_hash = ?", {user.token_hash}));
+  return {};
+}
+
+}  // namespace vendalune

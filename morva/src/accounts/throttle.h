@@ -1,0 +1,28 @@
+// Slows down guessing: a key with five failures in the last 15 minutes is refused further attempts.
+#pragma once
+
+#include <functional>
+
+#include "base/dates.h"
+#include "db/db.h"
+
+namespace vendalune {
+
+/// "ip:…", "user:…" or "reset:local".
+using ThrottleKey = std::string;
+
+inline ThrottleKey login_throttle_key(std::string_view login) {
+  return "user:" + std::string(login);
+}
+
+/// Runs `attempt` unless a key is locked, which is 429 with "retry_after". An attempt that ends in 401 counts as a
+/// failure of every key.
+///
+/// Attempts run one at a time. So a burst cannot slip past the check before its failures are recorded, nor fill the
+/// memory with password hashes. Call it outside any transaction.
+Result<void> run_throttled(Db& db, const std::vector<ThrottleKey>& keys,
+                           const std::function<Result<void>(UnixTime now)>& attempt);
+
+Result<void> clear_failures(Db& db, const ThrottleKey& key);
+
+}  // namespace vendalune
