@@ -1,0 +1,43 @@
+// vendalune-serve: the web application without a window, for development and tests.
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <span>
+
+#include "server/server.h"
+
+namespace {
+
+using namespace vendalune;
+
+std::atomic_bool stop_requested = false;
+
+std::optional<SocketAddress> listen_address(std::span<char*> arguments) {
+  if (arguments.size() == 1) return SocketAddress{"0.0.0.0", DEFAULT_PORT};
+  if (arguments.size() == 3 && arguments[1] == std::string_view("--listen")) return parse_socket_address(arguments[2]);
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto address = listen_address({argv, static_cast<std::size_t>(argc)});
+  if (!address) {
+    std::cerr << "usage: vendalune-serve [--listen ADDR:PORT]\n";
+    return 2;
+  }
+  for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { stop_requested = true; });
+
+  auto server = start_server(resolve_data_dir(), *address);
+  if (!server) {
+    std::cerr << "server start failed: " << server.error().text << '\n';
+    return 1;
+  }
+  std::cout << server->base_url << std::endl;
+
+  while (!stop_requested) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  shutdown_server(std::move(*server));
+  // A request that outlasted the stop may still be using static objects, so they are not destroyed.
+  std::_Exit(0);
+}

@@ -1,0 +1,28 @@
+// The contents of select elements.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/html.h"
+#include "i18n/languages.h"
+
+namespace vendalune {
+
+struct Option {
+  Option(std::string_view option_value, std::string_view option_label) : value(option_value), label(option_label) {}
+
+  std::string value;
+  std::string label;
+};
+
+Html render_option(std::string_view current, const Option& option);
+Html render_options(const std::vector<Option>& options, std::string_view current);
+
+/// Every quarter of an hour, and `current` in its place if it is some other valid time.
+Html time_options(std::string_view current);
+
+/// Each language under its own name.
+Html language_options(Lang current);
+
+}  // namespace vendalune

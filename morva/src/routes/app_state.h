@@ -1,0 +1,40 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "base/dates.h"
+#include "base/guarded.h"
+#include "update/exchange.h"
+#include "upgrade/upgrade.h"
+
+namespace vendalune {
+
+/// A 5xx reply, remembered for bug reports. It holds nothing that a guest or a user typed.
+struct RecentError {
+  UnixTime at = 0;
+  /// The path without its ids: "/api/bookings/:id/status".
+  std::string route;
+  int status = 0;
+  std::string code;
+};
+
+/// What all requests share. The fields without a lock never change once the server is running.
+struct AppState {
+  Path data_dir;
+  Path db_path;
+  /// The URLs under which other devices reach this server.
+  std::vector<std::string> lan_addrs;
+  std::optional<UpgradeLock> upgrade_lock;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  std::shared_ptr<UpdateExchange> update_exchange = std::make_shared<UpdateExchange>();
+
+  /// Newest first.
+  Guarded<std::deque<RecentError>> recent_errors;
+  /// The one outside origin that pages may contact: that of the bug-report endpoint.
+  Guarded<std::optional<std::string>> connect_origin;
+};
+
+}  // namespace vendalune

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "routes/context.h"
+
+namespace vendalune {
+
+/// Answers any request. Around the dispatcher it remembers failures, renews the session cookie and sets the security
+/// headers. It keeps no log.
+Response request_middleware(AppState& state, const Request& request);
+
+/// The path with everything but short words masked, fit to leave the PC in a bug report: "/api/users/:id/password".
+std::string route_label(std::string_view path);
+
+}  // namespace vendalune

@@ -1,0 +1,97 @@
+#include "server/route_table.h"
+
+#include "base/text.h"
+#include "routes/auth.h"
+#include "routes/builtin.h"
+#include "routes/pages.h"
+#include "routes/users.h"
+
+namespace vendalune {
+namespace {
+
+using enum Method;
+
+constexpr RouteRow ROUTES[] = {
+    // Answered from memory
+    {"/health", {Get}, handle_health},
+    {"/app.css", {Get}, serve_static_asset},
+    {"/app.js", {Get}, serve_static_asset},
+    {"/look.js", {Get}, serve_static_asset},
+    {"/manifest.webmanifest", {Get}, serve_static_asset},
+    {"/favicon.ico", {Get}, serve_static_asset},
+    {"/icon-192.png", {Get}, serve_static_asset},
+    {"/icon-512.png", {Get}, serve_static_asset},
+    {"/apple-touch-icon.png", {Get}, serve_static_asset},
+    {"/apple-touch-icon-precomposed.png", {Get}, serve_static_asset},
+
+    // Getting in, and each user's own pages
+    {"/setup", {Get}, handle_setup_page},
+    {"/login", {Get}, handle_login_page},
+    {"/reset-owner", {Get}, handle_reset_owner_page},
+    {"/", {Get}, handle_home_page},
+    {"/connect", {Get}, handle_connect_page},
+    {"/account", {Get}, handle_account_page},
+    {"/look", {Get}, handle_look_page},
+    {"/api/setup", {Post}, handle_setup},
+    {"/api/login", {Post}, handle_login},
+    {"/api/logout", {Post}, handle_logout},
+    {"/api/lang", {Post}, handle_set_lang},
+    {"/api/me", {Get}, handle_me},
+    {"/api/me/password", {Post}, handle_own_password},
+    {"/api/reset-owner", {Post}, handle_reset_owner},
+
+    // Staff accounts
+    {"/staff", {Get}, handle_staff_page},
+    {"/api/users", {Get, Post}, handle_users},
+    {"/api/users/{id}", {Put}, handle_user_update},
+    {"/api/users/{id}/password", {Post}, handle_user_password},
+    {"/api/users/{id}/active", {Post}, handle_user_active},
+
+    // Settings
+
+    // Rooms and beds
+
+    // Bookings
+
+    // Booking pages
+
+    // Front desk
+
+    // Support and updates
+};
+
+std::optional<PathArgument> match(std::string_view pattern, std::string_view path) {
+  const auto [prefix, variable] = cut(pattern, '{');
+  if (!variable) return path == pattern ? std::optional(PathArgument()) : std::nullopt;
+
+  const auto [name, after] = cut(*variable, '}');
+  const std::string_view suffix = after.value_or("");
+  if (!path.starts_with(prefix)) return std::nullopt;
+  path.remove_prefix(prefix.size());
+  if (!path.ends_with(suffix)) return std::nullopt;
+  path.remove_suffix(suffix.size());
+
+  char unit_kind = 0;
+  if (name == "unit") {
+    if (!path.starts_with('r') && !path.starts_with('b')) return std::nullopt;
+    unit_kind = path.front();
+    path.remove_prefix(1);
+  }
+  const auto id = parse_id(path);
+  return id ? std::optional(PathArgument{*id, unit_kind}) : std::nullopt;
+}
+
+}  // namespace
+
+std::span<const RouteRow> route_table() {
+  return ROUTES;
+}
+
+Route route_of_path(std::string_view path) {
+  for (const RouteRow& row : ROUTES) {
+    if (const auto argument = match(row.pattern, path)) return {&row, *argument};
+  }
+  return {};
+}
+
+}  // namespace vendalune

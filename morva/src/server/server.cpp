@@ -1,0 +1,79 @@
+#include "server/server.h"
+
+#include "report/origin.h"
+#include "server/dispatcher.h"
+#include "server/middleware.h"
+#include "settings/store.h"
+
+namespace vendalune {
+namespace {
+
+class Application final : public Service {
+ public:
+  explicit Application(std::shared_ptr<AppState> state) : state_(std::move(state)) {}
+
+  std::optional<std::size_t> read_limit(const Request& head) override {
+    const Route route = route_of_path(head.path);
+    if (!needs_blocking_pool(*state_, head, route)) return std::nullopt;
+    return route.row->body.read;
+  }
+
+  Response respond(const Request& request) override { return request_middleware(*state_, request); }
+
+ private:
+  std::shared_ptr<AppState> state_;
+};
+
+std::string url_of(const SocketAddress& address) {
+  return fmt::format("http://{}/", address_text(address));
+}
+
+/// A public address is never offered: the pages travel as plain HTTP.
+std::optional<std::string> detect_lan_ipv4() {
+  auto ip = outgoing_ipv4();
+  return ip && is_private_ipv4(*ip) ? ip : std::nullopt;
+}
+
+std::vector<std::string> lan_urls(const SocketAddress& bound) {
+  if (is_loopback_addr(bound.ip)) return {};
+  if (bound.ip != "0.0.0.0" && bound.ip != "::") return {url_of(bound)};
+  if (const auto ip = detect_lan_ipv4()) return {url_of({*ip, bound.port})};
+  return {};
+}
+
+Result<std::optional<std::string>> load_connect_origin(const Path& db_path) {
+  TRY_ASSIGN(Db db, open_db(db_path));
+  TRY_ASSIGN(const Settings settings, load_settings(db));
+  return report_origin(settings.text("report_url"));
+}
+
+}  // namespace
+
+Path resolve_data_dir() {
+  for (const char* variable : {"APPDATA", "LOCALAPPDATA"}) {
+    if (const auto folder = environment_text(variable)) return utf8_path(*folder) / "Vendalune";
+  }
+  if (const auto folder = system_data_folder()) return *folder / "Vendalune";
+  return "./vendalune-data";
+}
+
+Result<ServerHandle> start_server(const Path& data_dir, const SocketAddress& address, ListenerTimeouts timeouts) {
+  TRY(prefix_fault("create data dir: ", create_private_folder(data_dir)));
+  const auto state = std::make_shared<AppState>();
+  state->data_dir = data_dir;
+  state->db_path = database_path(data_dir);
+  TRY_ASSIGN(state->upgrade_lock, prepare_database(data_dir));
+
+  TRY_ASSIGN(auto listener, Listener::bind(address, timeouts));
+  const SocketAddress bound = listener->local_address();
+  state->lan_addrs = lan_urls(bound);
+  if (!state->upgrade_lock) state->connect_origin.store(load_connect_origin(state->db_path).value_or(std::nullopt));
+
+  listener->serve(std::make_shared<Application>(state));
+  return ServerHandle{.base_url = url_of({"127.0.0.1", bound.port}),
+                      .local_addr = bound,
+                      .state = state,
+                      .listener = std::move(listener)};
+}
+
+}  // namespace vendalune

@@ -1,0 +1,99 @@
+// Who may call what: every route of the table, against a visitor and each role.
+#include "base/text.h"
+#include "routes/builtin.h"
+#include "server/route_table.h"
+#include "support/app.h"
+
+namespace vendalune::test {
+namespace {
+
+struct Access {
+  std::string_view method;
+  std::string_view path;
+  /// Nothing for a route that needs no session.
+  std::optional<Audience> audience;
+  /// Where a page sends the other roles.
+  std::string_view elsewhere = "/";
+};
+
+using enum Audience;
+constexpr auto PUBLIC = std::nullopt;
+
+constexpr Access ACCESS[] = {
+    {"GET", "/health", PUBLIC},
+    {"GET", "/setup", PUBLIC},
+    {"GET", "/login", PUBLIC},
+    {"GET", "/reset-owner", PUBLIC},
+    {"POST", "/api/setup", PUBLIC},
+    {"POST", "/api/login", PUBLIC},
+    {"POST", "/api/lang", PUBLIC},
+    {"POST", "/api/reset-owner", PUBLIC},
+    {"GET", "/", Everyone},
+    {"GET", "/connect", Everyone},
+    {"GET", "/account", Everyone},
+    {"GET", "/look", Everyone},
+    {"GET", "/api/me", Everyone},
+    {"POST", "/api/me/password", Everyone},
+
+    // Staff accounts
+    {"GET", "/staff", Owner},
+    {"GET", "/api/users", Owner},
+    {"POST", "/api/users", Owner},
+    {"PUT", "/api/users/9", Owner},
+    {"POST", "/api/users/9/password", Owner},
+    {"POST", "/api/users/9/active", Owner},
+
+    // Settings
+
+    // Rooms and beds
+
+    // Bookings
+
+    // Booking pages
+
+    // Front desk
+
+    // Support and updates
+
+    // Last, because it ends the sessions
+    {"POST", "/api/logout", Everyone},
+};
+
+using AccessTest = App;
+
+TEST_F(AccessTest, EachRouteAdmitsExactlyItsAudience) {
+  for (const auto& [method, path, audience, elsewhere] : ACCESS) {
+    SCOPED_TRACE(fmt::format("{} {}", method, path));
+    const bool is_api = path.starts_with("/api/");
+    const std::string no_session = is_api ? R"(401 {"error":"login"})" : "302 /login";
+    const std::string wrong_role = is_api ? R"(403 {"error":"forbidden"})" : fmt::format("302 {}", elsewhere);
+
+    // The body is no JSON: the gate must speak first, and whoever passes it changes nothing.
+    EXPECT_EQ(visitor().send(method, path, "?").summary() == no_session, audience.has_value());
+    if (!audience) continue;
+    for (const Role role : {Role::Owner, Role::Staff, Role::Cleaner}) {
+      const Reply reply = as(role).send(method, path, "?");
+      const bool admitted = role == Role::Owner || audience == Everyone || (role == Role::Staff && audience == Desk);
+      EXPECT_EQ(reply.summary() != wrong_role, admitted) << name_of(role);
+      EXPECT_NE(reply.summary(), no_session) << name_of(role);
+      EXPECT_LT(reply.status, 500) << name_of(role);
+    }
+  }
+}
+
+TEST(AccessTableTest, CoversEveryRouteAndMethod) {
+  const std::pair<std::string_view, Method> methods[] = {
+      {"GET", Method::Get}, {"POST", Method::Post}, {"PUT", Method::Put}, {"DELETE", Method::Delete}};
+  for (const RouteRow& row : route_table()) {
+    for (const auto& method : methods) {
+      if (!row.methods.contains(method.second) || row.handler == serve_static_asset) continue;
+      const auto covers = [&](const Access& access) {
+        return access.method == method.first && route_of_path(access.path).row == &row;
+      };
+      EXPECT_TRUE(std::ranges::any_of(ACCESS, covers)) << method.first << " " << row.pattern;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vendalune::test

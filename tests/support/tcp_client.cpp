@@ -1,0 +1,45 @@
+#include "support/tcp_client.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+namespace vendalune::test {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
+struct TcpClient::Socket : tcp::socket {
+  Socket() : tcp::socket(shared_context()) {}
+
+  static asio::io_context& shared_context() {
+    static asio::io_context context;
+    return context;
+  }
+};
+
+TcpClient::TcpClient(std::uint16_t port) : socket_(std::make_unique<Socket>()) {
+  socket_->connect({asio::ip::address_v4::loopback(), port});
+}
+
+TcpClient::TcpClient(TcpClient&&) noexcept = default;
+TcpClient::~TcpClient() = default;
+
+void TcpClient::send(std::string_view bytes) {
+  boost::system::error_code ignored;
+  asio::write(*socket_, asio::buffer(bytes), ignored);
+}
+
+void TcpClient::finish_sending() {
+  socket_->shutdown(tcp::socket::shutdown_send);
+}
+
+std::string TcpClient::receive_all() {
+  std::string bytes;
+  boost::system::error_code ended;
+  asio::read(*socket_, asio::dynamic_buffer(bytes), ended);
+  return bytes;
+}
+
+}  // namespace vendalune::test
