@@ -43,3 +43,10 @@ function(stamp_build target)
     COMMENT "Checking the build stamp")
   target_sources(${target} PRIVATE ${output})
 endfunction()
+
+# Gives the target the publisher's build settings.
+function(embed_publisher target)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/publisher.cpp)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/publisher.cpp.in ${output} @ONLY)
+  target_sources(${target} PRIVATE ${output})
+endfunction()
