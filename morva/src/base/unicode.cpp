@@ -90,11 +90,7 @@ std::string to_valid_utf8(std::string_view text) {
 std::u32string code_points(std::string_view text) {
   std::u32string characters;
   characters.reserve(text.size());
-  while (!text.empty()) {
-    const Decoded first = decode_first(text);
-    characters += first.character;
-    text.remove_prefix(first.length);
-  }
+  while (!text.empty()) characters += take_character(text);
   return characters;
 }
 
@@ -106,6 +102,12 @@ std::string to_utf8(std::u32string_view characters) {
     text.append(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(length));
   }
   return text;
+}
+
+char32_t take_character(std::string_view& text) {
+  const Decoded first = decode_first(text);
+  text.remove_prefix(first.length);
+  return first.character;
 }
 
 std::size_t character_count(std::string_view text) {
@@ -163,10 +165,14 @@ std::string to_lower(std::string_view text) {
     } else if (c == U'Σ' && ends_word(characters, index)) {
       lower += U'ς';
     } else {
-      lower += static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
+      lower += to_lower(c);
     }
   }
   return to_utf8(lower);
+}
+
+char32_t to_lower(char32_t c) {
+  return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
 }
 
 std::string to_upper(std::string_view text) {

@@ -13,6 +13,9 @@ std::string to_valid_utf8(std::string_view text);
 std::u32string code_points(std::string_view text);
 std::string to_utf8(std::u32string_view characters);
 
+/// Removes the first character from a text that is not empty.
+char32_t take_character(std::string_view& text);
+
 std::size_t character_count(std::string_view text);
 /// The first `count` characters, or all of a shorter text.
 std::string_view first_chars(std::string_view text, std::size_t count);
@@ -34,6 +37,8 @@ std::string_view trim(std::string_view text);
 
 /// Unicode's full default mapping: "İ" becomes two characters, and "Σ" at the end of a word "ς".
 std::string to_lower(std::string_view text);
+/// The simple mapping, one character for one: "İ" becomes "i".
+char32_t to_lower(char32_t c);
 /// Character by character.
 std::string to_upper(std::string_view text);
 

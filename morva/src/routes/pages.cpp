@@ -5,7 +5,7 @@
 #include "pages/connect_page.h"
 #include "pages/home_page.h"
 #include "pages/visitor_pages.h"
-#include "rooms/count.h"
+#include "rooms/store.h"
 #include "routes/auth.h"
 #include "routes/gates.h"
 #include "settings/store.h"
