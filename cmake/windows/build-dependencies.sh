@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the libraries of the Windows program from Debian's sources into a cache outside the
-# tree, and prints that folder. A library is built again only when its recipe or the compiler has
-# changed, or when its last build did not finish. Delete the folder to pick up newer sources.
+# Cross-builds the libraries of the Windows program from Debian's sources into a cache outside the tree, and prints
+# that folder. A library is built again only when its recipe or the tools have changed, or when its last build did
+# not finish. Delete the folder to pick up newer sources.
 set -euo pipefail
 
 readonly host=x86_64-w64-mingw32
@@ -70,20 +70,33 @@ build_qrcodegen() {
   install -m 644 -D -t "$prefix/include/qrcodegen" cpp/qrcodegen.hpp
 }
 
+build_fmt() {
+  unpack fmtlib
+  $CXX -O2 -std=c++20 -Iinclude -c src/format.cc
+  $host-ar rcs "$prefix/lib/libfmt.a" format.o
+}
+
 build_googletest() {
   cmake -S /usr/src/googletest -B . -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_CXX_STANDARD=20 \
     -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_INSTALL_PREFIX="$prefix"
   make install
 }
 
-# For the tests only: Windows brings this library, Wine does not.
-build_winsqlite3() {
+# For the tests: the Wine prefix that with-wine.sh copies, with the SQLite that Windows brings and Wine lacks.
+build_wine() {
   unpack sqlite3
   CC=gcc CXX=g++ ./configure
   make sqlite3.c
-  $CC -O1 -shared -static '-DSQLITE_API=__declspec(dllexport)' sqlite3.c \
-    -o "$prefix/lib/winsqlite3.dll"
-  install -m 644 sqlite3.h "$prefix/include"
+  $CC -O1 -shared -static '-DSQLITE_API=__declspec(dllexport)' sqlite3.c -o winsqlite3.dll
+
+  export WINEPREFIX=$prefix/wine WINEDLLOVERRIDES='winemenubuilder.exe,mscoree,mshtml,appwiz.cpl=d' TMPDIR=$PWD
+  rm -rf "$WINEPREFIX"
+  env -u DISPLAY wine wineboot --init
+  wineserver --wait
+  mv winsqlite3.dll "$WINEPREFIX/drive_c/windows/system32"
+  rm -f "$WINEPREFIX/wineserver"
+  # Wine links Desktop and the like into the real home folder.
+  find "$WINEPREFIX/drive_c/users" -type l -delete -exec mkdir {} +
 }
 
 # Links, because the cross compiler must not see the rest of /usr/include.
@@ -93,7 +106,7 @@ build_headers() {
 
 recipe() {
   declare -f "build_$1"
-  $CXX --version
+  dpkg-query -W g++-mingw-w64-x86-64-posix libfmt-dev libgtest-dev wine
 }
 
 # The stamp goes first and comes back last, so an interrupted build never counts as done.
@@ -110,7 +123,7 @@ exec 9>"$prefix/lock"
 flock 9
 
 stale=()
-for library in wxwidgets libsodium utf8proc qrcodegen googletest winsqlite3 headers; do
+for library in wxwidgets libsodium utf8proc qrcodegen fmt googletest wine headers; do
   recipe $library | cmp -s - "$prefix/built/$library" || stale+=("$library")
 done
 

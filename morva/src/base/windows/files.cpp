@@ -1,0 +1,47 @@
+#include "base/files.h"
+
+#include "base/windows/win32.h"
+
+namespace vendalune {
+namespace {
+
+Result<OwnedHandle> open_for_writing(const Path& path, DWORD disposition) {
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return windows_failure();
+  return OwnedHandle(file);
+}
+
+}  // namespace
+
+// A new file takes the rights of its folder, and Windows closes the folders of a user's profile to other users.
+Result<void> write_private_file(const Path& path, std::string_view content) {
+  TRY(remove_file(path));
+  TRY_ASSIGN(const OwnedHandle file, open_for_writing(path, CREATE_NEW));
+  while (!content.empty()) {
+    DWORD written = 0;
+    if (!WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr)) {
+      return windows_failure();
+    }
+    content.remove_prefix(written);
+  }
+  return {};
+}
+
+Result<void> flush_to_disk(const Path& path) {
+  TRY_ASSIGN(const OwnedHandle file, open_for_writing(path, OPEN_EXISTING));
+  if (!FlushFileBuffers(file.get())) return windows_failure();
+  return {};
+}
+
+std::optional<std::string> environment_text(const char* name) {
+  const wchar_t* value = _wgetenv(to_utf16(name).c_str());
+  if (!value || *value == L'\0') return std::nullopt;
+  return to_utf8(value);
+}
+
+std::optional<Path> system_data_folder() {
+  return std::nullopt;
+}
+
+}  // namespace vendalune

@@ -1,0 +1,15 @@
+#include "http/sockets.h"
+
+#include <windows.h>
+
+namespace vendalune {
+
+// Windows frees the port of an ended program at once. SO_REUSEADDR must stay off: here it would let two programs
+// listen on one port.
+void prepare_to_listen(NativeSocket) {}
+
+void keep_from_child_processes(NativeSocket socket) {
+  SetHandleInformation(reinterpret_cast<HANDLE>(socket), HANDLE_FLAG_INHERIT, 0);
+}
+
+}  // namespace vendalune
