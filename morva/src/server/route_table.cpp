@@ -54,6 +54,8 @@ constexpr RouteRow ROUTES[] = {
     // Bookings
 
     // Booking pages
+    {"/bookings.css", {Get}, serve_static_asset},
+    {"/bookings.js", {Get}, serve_static_asset},
 
     // Front desk
 

@@ -5,7 +5,7 @@
  * failure has status 0, and a body that is not a JSON object reads as {}.
  */
 async function api(method, url, body = {}) {
-  const request = { method, headers: { "X-VD": "1" } };
+  const request = { method, headers: { "X-VD": "1", Accept: "application/json" } };
   if (method === "POST" || method === "PUT") {
     request.headers["Content-Type"] = "application/json";
     request.body = JSON.stringify(body ?? {});
@@ -18,6 +18,19 @@ async function api(method, url, body = {}) {
   } catch {
     return { ok: false, status: 0, body: {} };
   }
+}
+
+/**
+ * For requests that may overtake each other. Gives a function that awaits a reply and resolves to it, or to null when
+ * it has been called again in the meantime.
+ */
+function newestOnly() {
+  let newest = 0;
+  return async (pendingReply) => {
+    const number = ++newest;
+    const reply = await pendingReply;
+    return number === newest ? reply : null;
+  };
 }
 
 /** Goes to `target` in place of this page, and fetches it again even when only the fragment differs. */

@@ -3,33 +3,36 @@
 /**
  * Replaces `button` with the question, if any, and a confirm button that runs `action` once. When the action resolves
  * to true the box stays, since the page is about to be left; otherwise the button comes back.
+ *
+ * Gives {box, dismiss}, for a page that adds to the box or offers a way out of it, and nothing when the box was open
+ * already. `dismiss()` brings the button back, unless the action is running.
  */
 function openTwoStep(button, question, confirmLabel, action) {
-  if (button.hidden && button.nextElementSibling?.matches("[data-confirm-box]")) return;
+  if (button.hidden && button.nextElementSibling?.matches("[data-confirm-box]")) return undefined;
 
-  const box = document.createElement("span");
-  box.className = "confirm-box";
-  box.toggleAttribute("data-confirm-box");
-  if (question) {
-    const text = document.createElement("span");
-    text.className = "confirm-msg";
-    text.textContent = question;
-    box.append(text);
-  }
+  const label = confirmLabel || button.textContent.trim();
+  const confirm = makeElement("button", { type: "button", "data-confirm-yes": true }, label);
+  const text = question ? makeElement("span", { class: "confirm-msg" }, question) : null;
+  const box = makeElement("span", { class: "confirm-box", "data-confirm-box": true }, text, confirm);
 
-  const confirm = document.createElement("button");
-  confirm.type = "button";
-  confirm.toggleAttribute("data-confirm-yes");
-  confirm.textContent = confirmLabel || button.textContent.trim();
-  confirm.addEventListener("click", async () => {
-    confirm.disabled = true;
-    if (await action()) return;
+  function close() {
     box.remove();
     button.hidden = false;
+  }
+
+  function dismiss() {
+    if (confirm.disabled) return;
+    close();
+    button.focus();
+  }
+
+  confirm.addEventListener("click", async () => {
+    confirm.disabled = true;
+    if (!(await action())) close();
   });
-  box.append(confirm);
 
   button.hidden = true;
   button.after(box);
   confirm.focus();
+  return { box, dismiss };
 }

@@ -19,15 +19,6 @@ for (const form of document.querySelectorAll("form[data-look]")) {
   const fields = form.elements;
   let look = loadLook();
 
-  /** Storage may be blocked, full or garbled; the page then works on, and the choices are simply not kept. */
-  function withStorage(use) {
-    try {
-      return use(localStorage);
-    } catch {
-      return null;
-    }
-  }
-
   function loadLook() {
     const { mode, accent, font, size } = withStorage((storage) => JSON.parse(storage.getItem(LOOK_KEY))) ?? {};
     return {

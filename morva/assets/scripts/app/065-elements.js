@@ -1,0 +1,17 @@
+// Drawing parts of a page from data, without ever treating data as markup.
+
+/**
+ * A new element. An attribute that is `true` is written without a value; one that is `false`, null or undefined is left
+ * out, and so is such a child. Children are nodes, texts, numbers or arrays of them.
+ *
+ *   makeElement("a", { href, "data-late": isLate }, name, isHold && makeElement("span", { class: "tag" }, "On hold"))
+ */
+function makeElement(tag, attributes = {}, ...children) {
+  const isPresent = (value) => value !== false && value !== null && value !== undefined;
+  const element = document.createElement(tag);
+  for (const [name, value] of Object.entries(attributes)) {
+    if (isPresent(value)) element.setAttribute(name, value === true ? "" : value);
+  }
+  element.append(...children.flat(Infinity).filter(isPresent));
+  return element;
+}
