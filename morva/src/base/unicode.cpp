@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <ranges>
+#include <bit>
 
 #include "base/text.h"
 
@@ -23,7 +23,7 @@ bool is_ascii(char c) {
   return static_cast<unsigned char>(c) < 0x80;
 }
 
-/// The first character of a text that is not empty. A sequence that is cut short counts as one character.
+/// The first character of a text that is not empty. A broken sequence counts as one character.
 Decoded decode_first(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text.front());
   if (lead < 0x80) return {lead, 1, true};
@@ -33,7 +33,7 @@ Decoded decode_first(std::string_view text) {
       utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), std::ssize(text), &character);
   if (length > 0) return {static_cast<char32_t>(character), static_cast<std::size_t>(length), true};
 
-  const std::size_t most = std::min<std::size_t>(text.size(), lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1);
+  const std::size_t most = std::min<std::size_t>(text.size(), std::countl_one(lead));
   Decoded invalid;
   while (invalid.length < most && (text[invalid.length] & 0xC0) == 0x80) ++invalid.length;
   return invalid;

@@ -1,0 +1,179 @@
+#include "http/listener.h"
+
+#include <future>
+#include <semaphore>
+
+#include "support/app.h"
+#include "support/tcp_client.h"
+
+namespace vendalune::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::EndsWith;
+
+constexpr std::size_t READ_LIMIT = 10;
+
+/// Repeats the request. "/wait" holds its reply until the test lets it go.
+class Echo : public Service {
+ public:
+  std::optional<std::size_t> read_limit(const Request&) override { return READ_LIMIT; }
+
+  Response respond(const Request& request) override {
+    if (request.path == "/wait") {
+      entered.release();
+      let_go.acquire();
+    }
+    return {.body = fmt::format("[{} {} {}]", request.path, request.query, request.body.value_or("unread"))};
+  }
+
+  std::counting_semaphore<> entered{0};
+  std::counting_semaphore<> let_go{0};
+};
+
+class ListenerTest : public testing::Test {
+ protected:
+  /// The defaults are so long that a test which wrongly waits for them fails.
+  void listen(ListenerTimeouts timeouts = {.client = 1h, .stop = 1h}) {
+    listener = must(Listener::bind({"127.0.0.1", port}, timeouts));
+    port = listener->local_address().port;
+    listener->serve(echo);
+  }
+
+  TcpClient begin(std::string_view bytes) const {
+    TcpClient client(port);
+    client.send(bytes);
+    return client;
+  }
+
+  std::string exchange(std::string_view bytes) const {
+    TcpClient client = begin(bytes);
+    client.finish_sending();
+    return client.receive_all();
+  }
+
+  std::vector<TcpClient> stall(int count) const {
+    constexpr std::array beginnings{"", "GET / HTTP/1.1\r\nho", "POST / HTTP/1.1\r\ncontent-length: 9\r\n\r\nhalf"};
+    std::vector<TcpClient> clients;
+    clients.reserve(count);
+    for (int index = 0; index < count; ++index) clients.push_back(begin(beginnings.at(index % beginnings.size())));
+    return clients;
+  }
+
+  std::shared_ptr<Echo> echo = std::make_shared<Echo>();
+  std::unique_ptr<Listener> listener;
+  std::uint16_t port = 0;
+};
+
+TEST_F(ListenerTest, SpeaksHttp) {
+  listen();
+  const std::string post = "POST /p HTTP/1.1\r\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"GET /a%20?b=1?2 HTTP/1.1\r\n\r\n", "200 [/a%20 b=1?2 ]"},
+      {"GET http://host?b HTTP/1.1\r\n\r\n", "200 [/ b ]"},
+      {"HEAD / HTTP/1.1\r\n\r\n", "200 "},
+      {post + "content-length: 10\r\n\r\n0123456789", "200 [/p  0123456789]"},
+      {post + "transfer-encoding: chunked\r\n\r\n2\r\nab\r\n1\r\nc\r\n0\r\n\r\n", "200 [/p  abc]"},
+      {post + "transfer-encoding: chunked\r\n\r\n6\r\n012345\r\n6\r\n012345\r\n0\r\n\r\n", "200 [/p  unread]"},
+      {post + "content-length: 9\r\n\r\nbroken", "200 [/p  unread]"},
+      {post + "content-length: 3000000\r\n\r\n" + std::string(3'000'000, 'x'), "200 [/p  unread]"},
+      {post + "content-length: 12x\r\n\r\n", "400 "},
+      {"\x16\x03\x01\xFF garbage\r\n\r\n", "400 "},
+      {"GET / HTTP/1.1\r\nx: " + std::string(100'000, 'x') + "\r\n\r\n", "431 "},
+  };
+  for (const auto& [request, reply] : cases) {
+    EXPECT_EQ(parse_reply(exchange(request)).summary(), reply) << request.substr(0, 80);
+  }
+}
+
+TEST_F(ListenerTest, OneConnectionCarriesManyRequests) {
+  listen();
+  const std::string replies = exchange(
+      "POST /1 HTTP/1.1\r\nexpect: 100-continue\r\ncontent-length: 1\r\n\r\nx"
+      "GET /2 HTTP/1.1\r\n\r\n");
+  EXPECT_THAT(replies, StartsWith("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n"));
+  EXPECT_THAT(replies, HasSubstr("[/1  x]HTTP/1.1 200 OK"));
+  EXPECT_THAT(replies, EndsWith("[/2  ]"));
+}
+
+TEST_F(ListenerTest, NoHeaderIsLongEnoughToEndTheConnectionWithoutAnAnswer) {
+  listen();
+  for (std::size_t length = 65'500; length < 65'560; ++length) {
+    EXPECT_NE(parse_reply(exchange("GET / HTTP/1.1\r\nx: " + std::string(length, 'x') + "\r\n\r\n")).status, 0);
+  }
+}
+
+TEST_F(ListenerTest, StalledClientsAndSlowHandlersDelayNobody) {
+  listen();
+  const auto stalled = stall(600);
+  TcpClient slow = begin("GET /wait HTTP/1.0\r\n\r\n");
+  echo->entered.acquire();
+
+  EXPECT_THAT(exchange("GET /next HTTP/1.1\r\n\r\n"), EndsWith("[/next  ]"));
+  echo->let_go.release();
+}
+
+TEST_F(ListenerTest, StalledClientsAreTimedOutButASlowHandlerIsNot) {
+  listen({.client = 1s});
+  TcpClient slow = begin("GET /wait HTTP/1.0\r\n\r\n");
+  echo->entered.acquire();
+
+  for (TcpClient& client : stall(600)) EXPECT_EQ(client.receive_all(), "");
+
+  echo->let_go.release();
+  EXPECT_THAT(slow.receive_all(), EndsWith("[/wait  ]"));
+}
+
+TEST_F(ListenerTest, StoppingClosesIdleConnectionsAndFinishesTheOthers) {
+  listen();
+  TcpClient idle = begin("");
+  TcpClient busy = begin("GET /wait HTTP/1.1\r\n\r\n");
+  echo->entered.acquire();
+
+  const auto stopping = std::async(std::launch::async, [&] { listener.reset(); });
+  EXPECT_EQ(idle.receive_all(), "");
+  echo->let_go.release();
+  EXPECT_THAT(busy.receive_all(), EndsWith("[/wait  ]"));
+}
+
+TEST_F(ListenerTest, StoppingDoesNotWaitForAHandlerThatHangs) {
+  listen({.stop = 50ms});
+  TcpClient busy = begin("GET /wait HTTP/1.1\r\n\r\n");
+  echo->entered.acquire();
+
+  listener.reset();
+
+  EXPECT_EQ(busy.receive_all(), "");
+  echo->let_go.release();
+  // The task owns what is left of the listener, so the sanitizers get to see that being destroyed.
+  while (echo.use_count() > 1) std::this_thread::yield();
+}
+
+TEST_F(ListenerTest, ThePortIsNeverSharedAndIsFreeAgainAtOnce) {
+  listen();
+  EXPECT_THAT(Listener::bind({"127.0.0.1", port}).error().text, StartsWith(fmt::format("bind 127.0.0.1:{}: ", port)));
+
+  // The server closes first, which leaves its end of the connection lingering in the system.
+  begin("GET / HTTP/1.0\r\n\r\n").receive_all();
+  listener.reset();
+  listen();
+  EXPECT_THAT(exchange("GET / HTTP/1.1\r\n\r\n"), EndsWith("[/  ]"));
+}
+
+TEST(AddressTest, OnlyPrivateNetworksAreOfferedToPhones) {
+  for (const char* ip : {"10.0.0.1", "172.16.0.1", "172.31.255.254", "192.168.1.20"}) EXPECT_TRUE(is_private_ipv4(ip));
+  for (const char* ip : {"172.15.0.1", "172.32.0.1", "203.0.113.5", "100.64.0.1"}) EXPECT_FALSE(is_private_ipv4(ip));
+}
+
+TEST(CookieTest, TheFirstOneWithAValueCounts) {
+  const auto session = [](const char* value) {
+    const Headers headers{{"cookie", "vds=\xFF"}, {"cookie", value}};
+    return std::string(read_cookie(headers, "vds").value_or("none"));
+  };
+  EXPECT_EQ(session("a=1; vds = tok ; vdl=ko"), "tok");
+  EXPECT_EQ(session("vds; vds=; vds=a=b; vds=c"), "a=b");
+  EXPECT_EQ(session("VDS=tok"), "none");
+}
+
+}  // namespace
+}  // namespace vendalune::test
