@@ -48,6 +48,18 @@ constexpr Access ACCESS[] = {
     // Rooms and beds
 
     // Bookings
+    {"GET", "/api/bookings", Desk},
+    {"POST", "/api/bookings", Desk},
+    {"GET", "/api/bookings/9", Desk},
+    {"PUT", "/api/bookings/9", Desk},
+    {"PUT", "/api/bookings/9/lines", Desk},
+    {"POST", "/api/bookings/9/status", Desk},
+    {"GET", "/api/availability", Desk},
+    {"GET", "/api/calendar", Everyone},
+    {"GET", "/api/channels", Everyone},
+    {"POST", "/api/channels", Owner},
+    {"PUT", "/api/channels/9", Owner},
+    {"DELETE", "/api/channels/9", Owner},
 
     // Booking pages
 

@@ -26,6 +26,16 @@ DayNumber day_of(UnixTime time);
 std::optional<DayNumber> date_to_day(std::string_view date);
 std::string day_to_date(DayNumber day);
 
+inline constexpr DayNumber MAX_NIGHTS = 365;
+
+/// A rule for the date that ends a stay: like `date_to_day`, but only 1 to 365 nights after `arrive`.
+inline auto departure_after(DayNumber arrive) {
+  return [=](std::string_view date) {
+    const auto day = date_to_day(date);
+    return day && arrive < *day && *day <= arrive + MAX_NIGHTS ? day : std::nullopt;
+  };
+}
+
 /// 0 is Sunday.
 int weekday_of(DayNumber day);
 

@@ -2,11 +2,23 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace vendalune {
 
 bool is_digits(std::string_view text) {
   return !text.empty() && std::ranges::all_of(text, is_ascii_digit);
+}
+
+std::string digit_text(std::string_view text) {
+  std::string digits;
+  std::ranges::copy_if(text, std::back_inserter(digits), is_ascii_digit);
+  return digits;
+}
+
+std::string last_digits(std::string_view text, std::size_t count) {
+  const std::string digits = digit_text(text);
+  return digits.substr(digits.size() - std::min(count, digits.size()));
 }
 
 std::string ascii_lower(std::string_view text) {

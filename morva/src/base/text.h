@@ -31,6 +31,11 @@ constexpr char ascii_lower(char c) {
 /// One or more ASCII digits and nothing else.
 bool is_digits(std::string_view text);
 
+/// The ASCII digits of a text, in their order: what phone numbers are compared by.
+std::string digit_text(std::string_view text);
+/// The last `count` of them, or all when there are fewer.
+std::string last_digits(std::string_view text, std::size_t count);
+
 std::string ascii_lower(std::string_view text);
 
 inline bool contains(std::string_view text, std::string_view piece) {

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "routes/auth.h"
+#include "routes/bookings.h"
 #include "routes/builtin.h"
 #include "routes/pages.h"
 #include "routes/users.h"
@@ -52,6 +53,14 @@ constexpr RouteRow ROUTES[] = {
     // Rooms and beds
 
     // Bookings
+    {"/api/bookings", {Get, Post}, handle_bookings},
+    {"/api/bookings/{id}", {Get, Put}, handle_booking},
+    {"/api/bookings/{id}/lines", {Put}, handle_booking_lines},
+    {"/api/bookings/{id}/status", {Post}, handle_booking_status},
+    {"/api/availability", {Get}, handle_availability},
+    {"/api/calendar", {Get}, handle_calendar},
+    {"/api/channels", {Get, Post}, handle_channels},
+    {"/api/channels/{id}", {Put, Delete}, handle_channel},
 
     // Booking pages
     {"/bookings.css", {Get}, serve_static_asset},
