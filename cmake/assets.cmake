@@ -1,3 +1,19 @@
+# embed_asset(<target> <name> <file>...)
+#
+# Builds the joined files into the target. "icons/a.png" becomes `embedded::icons_a_png` and `icons_a_png_size`.
+function(embed_asset target asset)
+  string(MAKE_C_IDENTIFIER ${asset} symbol)
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/embed-asset.cmake)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/embedded/${symbol}.cpp)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DASSET=${asset} -DSYMBOL=${symbol} "-DINPUTS=${ARGN}" -DOUTPUT=${output} -P ${script}
+    DEPENDS ${ARGN} ${script}
+    COMMENT "Embedding ${asset}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+endfunction()
+
 # embed_assets(<target> <folder>)
 #
 # Builds the folder's files into the target, one generated source each, so that editing one recompiles only that
@@ -12,18 +28,10 @@ function(embed_assets target folder)
   endforeach()
   list(REMOVE_DUPLICATES assets)
 
-  set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/embed-asset.cmake)
   set(generated ${CMAKE_CURRENT_BINARY_DIR}/embedded)
   foreach(asset IN LISTS assets)
+    embed_asset(${target} ${asset} ${inputs_${asset}})
     string(MAKE_C_IDENTIFIER ${asset} symbol)
-    add_custom_command(
-      OUTPUT ${generated}/${symbol}.cpp
-      COMMAND ${CMAKE_COMMAND} -DASSET=${asset} -DSYMBOL=${symbol} "-DINPUTS=${inputs_${asset}}"
-              -DOUTPUT=${generated}/${symbol}.cpp -P ${script}
-      DEPENDS ${inputs_${asset}} ${script}
-      COMMENT "Embedding ${asset}"
-      VERBATIM)
-    target_sources(${target} PRIVATE ${generated}/${symbol}.cpp)
     string(APPEND DECLARATIONS "extern const unsigned char ${symbol}[];\nextern const unsigned ${symbol}_size;\n")
     string(APPEND ROWS "      {\"${asset}\", bytes(${symbol}, ${symbol}_size)},\n")
   endforeach()

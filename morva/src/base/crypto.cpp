@@ -52,6 +52,19 @@ std::string sha256_hex(std::string_view bytes) {
   return to_hex(digest);
 }
 
+std::string blake2b(std::string_view bytes) {
+  start_sodium();
+  std::string digest(crypto_generichash_blake2b_BYTES_MAX, '\0');
+  crypto_generichash_blake2b(raw(digest), digest.size(), raw(bytes), bytes.size(), nullptr, 0);
+  return digest;
+}
+
+bool verify_ed25519(std::string_view signature, std::string_view message, std::string_view public_key) {
+  start_sodium();
+  return signature.size() == crypto_sign_ed25519_BYTES && public_key.size() == crypto_sign_ed25519_PUBLICKEYBYTES &&
+         crypto_sign_ed25519_verify_detached(raw(signature), raw(message), message.size(), raw(public_key)) == 0;
+}
+
 std::string to_base64(std::string_view bytes) {
   return encode_base64(bytes, sodium_base64_VARIANT_ORIGINAL);
 }

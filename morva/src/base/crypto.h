@@ -17,6 +17,12 @@ std::string to_hex(std::string_view bytes);
 
 std::string sha256_hex(std::string_view bytes);
 
+/// The 64 bytes of BLAKE2b-512.
+std::string blake2b(std::string_view bytes);
+
+/// Whether `signature` (64 bytes) was made over `message` with the secret half of `public_key` (32 bytes).
+bool verify_ed25519(std::string_view signature, std::string_view message, std::string_view public_key);
+
 /// The standard alphabet, padded.
 std::string to_base64(std::string_view bytes);
 /// The URL-safe alphabet, not padded.

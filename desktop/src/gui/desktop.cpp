@@ -1,0 +1,55 @@
+#include "gui/desktop.h"
+
+#include <iostream>
+
+#include "gui/platform.h"
+#include "shell/app_config.h"
+#include "updater/installer.h"
+
+namespace vendalune {
+
+Desktop::Desktop(ServerState& server, const Path& data_dir)
+    : server_(server),
+      icons_(default_window_icon()),
+      window_(server.base_url(), data_dir, icons_),
+      updater_({.data_dir = data_dir, .public_key = std::string(UPDATE_PUBLIC_KEY)}, server.update_exchange(),
+               {.fetch = https_get,
+                .stop_server = [&server] { server.stop(); },
+                .install = install_download,
+                .restart = restart_program,
+                .log = log_line}),
+      tray_([this] { return tray_state(); }, [this](TrayCommand command) { on_tray_menu_event(command); }) {
+  // Only on the first run: what the user switches off stays off.
+  autostart_initialized_marker(data_dir).once([] { std::ignore = set_autostart(true); });
+  if (const auto shown = tray_.show(icons_); !shown) log_line("tray icon not available: " + shown.error().text);
+}
+
+TrayState Desktop::tray_state() const {
+  const auto offer = server_.update_exchange().read_update_offer();
+  return {.lan_ok = server_.lan_ok(),
+          .autostart = autostart_enabled(),
+          .update_check = updater_.update_check_enabled(),
+          .offered_version = offer ? std::optional(offer->version) : std::nullopt};
+}
+
+void Desktop::on_tray_menu_event(TrayCommand command) {
+  switch (command) {
+    case TrayCommand::Update: window_.show_page(""); break;
+    case TrayCommand::Open: window_.show(); break;
+    case TrayCommand::Connect: window_.show_page("connect"); break;
+    case TrayCommand::Autostart: std::ignore = set_autostart(!autostart_enabled()); break;
+    case TrayCommand::UpdateCheck: updater_.switch_update_check(); break;
+    case TrayCommand::Quit: tray_.RemoveIcon(); quit_app(server_);
+  }
+}
+
+void quit_app(ServerState& server, int exit_code) {
+  server.stop();
+  std::_Exit(exit_code);
+}
+
+void log_line(const std::string& line) {
+  std::cerr << line + '\n';
+}
+
+}  // namespace vendalune

@@ -1,0 +1,24 @@
+#include "gui/server_state.h"
+
+namespace vendalune {
+
+Result<std::unique_ptr<ServerState>> ServerState::start(const Path& data_dir) {
+  if (auto server = start_server(data_dir, {"0.0.0.0", DEFAULT_PORT})) {
+    return std::make_unique<ServerState>(std::move(*server), true);
+  }
+  TRY_ASSIGN(ServerHandle server, start_server(data_dir, {"127.0.0.1", 0}));
+  return std::make_unique<ServerState>(std::move(server), false);
+}
+
+ServerState::ServerState(ServerHandle server, bool lan_ok)
+    : base_url_(server.base_url), lan_ok_(lan_ok), update_exchange_(server.state->update_exchange) {
+  server_.store(std::move(server));
+}
+
+void ServerState::stop() {
+  std::optional<ServerHandle> taken;
+  server_.update([&](std::optional<ServerHandle>& held) { taken.swap(held); });
+  if (taken) shutdown_server(std::move(*taken));
+}
+
+}  // namespace vendalune

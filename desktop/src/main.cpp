@@ -1,0 +1,57 @@
+// vendalune: the desktop program. It serves the pages, shows them in a window, and lives on in the tray.
+#include <fmt/core.h>
+#include <wx/log.h>
+
+#include <algorithm>
+
+#include "gui/desktop.h"
+#include "gui/platform.h"
+#include "gui/wx_text.h"
+#include "shell/app_config.h"
+#include "shell/single_instance.h"
+
+namespace {
+
+using namespace vendalune;
+
+constexpr int EXIT_NO_SERVER = 1;
+constexpr int EXIT_NO_DESKTOP = 101;
+
+void setup_app(wxApp& app, ServerState& server, const Path& data_dir, bool start_minimized) {
+  static Desktop desktop(server, data_dir);
+  watch_second_starts([&app] { app.CallAfter([] { desktop.show_main_window(); }); });
+  if (!start_minimized) desktop.show_main_window();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Path data_dir = resolve_data_dir();
+  // Before anything else, so that a second start never opens the database under the running program.
+  if (!claim_instance(data_dir)) return 0;
+  const bool start_minimized = std::count(argv, argv + argc, MINIMIZED_SWITCH) > 0;
+
+  std::unique_ptr<ServerState> server;
+  wxApp& app = *new wxApp;  // wxWidgets owns it.
+  on_quit_request(app, [&server] { quit_app(*server); });
+
+  auto started = ServerState::start(data_dir);
+  if (!started) {
+    log_line("server start failed: " + started.error().text);
+    return EXIT_NO_SERVER;
+  }
+  server = std::move(*started);
+
+  // wxWidgets would show each failure of a call to the system in a dialog, to users who can do nothing about it.
+  wxLog::EnableLogging(false);
+  wxDisableAsserts();
+  if (!wxEntryStart(argc, argv)) {
+    log_line(fmt::format("failed to build the {} app: no display", PRODUCT_NAME));
+    quit_app(*server, EXIT_NO_DESKTOP);
+  }
+  app.SetAppDisplayName(wx_text(PRODUCT_NAME));
+  app.SetExitOnFrameDelete(false);
+  app.CallAfter([&] { setup_app(app, *server, data_dir, start_minimized); });
+  app.OnRun();
+  quit_app(*server);
+}

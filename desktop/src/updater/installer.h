@@ -1,0 +1,21 @@
+// Putting a download in place of this program. Each operating system has its own version of these functions.
+#pragma once
+
+#include <string_view>
+
+#include "base/result.h"
+
+namespace vendalune {
+
+/// This system's key under "platforms" in the release manifest.
+std::string_view update_platform();
+
+/// Takes a download whose signature was verified, once the server has stopped. On Windows that is an installer: it is
+/// started passively, and the process ends with exit code 0. On Linux it is the new executable, which is swapped in.
+/// A failure leaves the installed program as it was.
+Result<void> install_download(std::string_view download);
+
+/// Starts the installed program, with its window, in place of this process, whose instance claim passes to it.
+[[noreturn]] void restart_program();
+
+}  // namespace vendalune
