@@ -31,7 +31,7 @@ wxMenu* TrayIcon::CreatePopupMenu() {
   auto menu = std::make_unique<wxMenu>();
   for (const TrayItem& item : tray_menu(tray_labels(), read_state_())) {
     const int id = FIRST_COMMAND_ID + static_cast<int>(item.command);
-    wxMenuItem* added = menu->Append(id, wx_text(item.label), {}, item.checked ? wxITEM_CHECK : wxITEM_NORMAL);
+    wxMenuItem* added = menu->Append(id, wx_text(item.label), wxString(), item.checked ? wxITEM_CHECK : wxITEM_NORMAL);
     added->Enable(item.enabled);
     if (item.checked) added->Check(*item.checked);
   }

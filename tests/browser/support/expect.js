@@ -7,8 +7,8 @@ import { setTimeout } from "node:timers/promises";
 export const PATIENCE_MS = 15_000;
 
 /** Repeats `check` until it no longer throws; when patience runs out, its last failure is the test's. */
-export async function eventually(check) {
-  const deadline = Date.now() + PATIENCE_MS;
+export async function eventually(check, patienceMs = PATIENCE_MS) {
+  const deadline = Date.now() + patienceMs;
   for (;;) {
     try {
       return await check();
