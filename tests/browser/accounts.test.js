@@ -56,7 +56,9 @@ story("the owner sets up and adds a colleague, who signs in, changes the passwor
   await signIn(phone, "mina", NEW_PASSWORD);
   await expectAddress(phone, "/");
 
-  await rowOf(desk, "mina").locator("[data-user-stop]").click();
+  // A double click must not answer its own question.
+  await rowOf(desk, "mina").locator("[data-user-stop]").dblclick();
+  assert.ok(await desk.locator("[data-confirm-yes]").isEnabled());
   await untilLoaded(desk, () => desk.locator("[data-confirm-yes]").click());
   await phone.reload();
   await expectAddress(phone, "/login");
