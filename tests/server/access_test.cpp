@@ -44,8 +44,20 @@ constexpr Access ACCESS[] = {
     {"POST", "/api/users/9/active", Owner},
 
     // Settings
+    {"GET", "/api/settings", Everyone},
+    {"PUT", "/api/settings", Owner},
+    {"GET", "/api/presets/countries", Everyone},
+    {"GET", "/api/audit", Owner},
 
     // Rooms and beds
+    {"POST", "/api/room-types", Owner},
+    {"PUT", "/api/room-types/9", Owner},
+    {"DELETE", "/api/room-types/9", Owner},
+    {"GET", "/api/rooms", Everyone},
+    {"POST", "/api/rooms", Owner},
+    {"PUT", "/api/rooms/9", Owner},
+    {"DELETE", "/api/rooms/9", Owner},
+    {"GET", "/api/stay-times", Everyone},
 
     // Bookings
     {"GET", "/api/bookings", Desk},

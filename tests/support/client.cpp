@@ -23,6 +23,10 @@ std::string Reply::summary() const {
   return fmt::format("{} {}", status, status == 302 ? header("location") : body);
 }
 
+std::string refused_field(std::string_view field) {
+  return fmt::format(R"(400 {{"error":"invalid","field":"{}"}})", field);
+}
+
 Reply parse_reply(std::string_view bytes) {
   const std::size_t head_end = bytes.find("\r\n\r\n");
   if (!bytes.starts_with("HTTP/1.1 ") || head_end == std::string_view::npos) return {};

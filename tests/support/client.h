@@ -20,6 +20,9 @@ struct Reply {
   std::string summary() const;
 };
 
+/// The summary of the reply that refuses one field.
+std::string refused_field(std::string_view field);
+
 Reply parse_reply(std::string_view bytes);
 
 class Client {

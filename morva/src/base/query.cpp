@@ -42,4 +42,13 @@ Result<QueryParams> parse_query(std::string_view query) {
   return params;
 }
 
+QueryParams split_query(std::string_view query) {
+  QueryParams params;
+  for (const std::string_view piece : split(query, '&')) {
+    const auto [name, value] = cut(piece, '=');
+    params[std::string(name)] = value.value_or("");
+  }
+  return params;
+}
+
 }  // namespace vendalune

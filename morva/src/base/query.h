@@ -14,6 +14,9 @@ using QueryParams = std::map<std::string, std::string, std::less<>>;
 /// invalid field of its name, and such a name as the field "q".
 Result<QueryParams> parse_query(std::string_view query);
 
+/// The same without decoding, for parameters that are only ever digits and dashes.
+QueryParams split_query(std::string_view query);
+
 /// Stores what `rule` makes of the parameter's text in `target`, which an absent parameter leaves as it is. A text
 /// for which the rule gives nothing is refused as an invalid field.
 template <class T, class Rule>

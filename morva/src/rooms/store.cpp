@@ -71,7 +71,7 @@ Result<Room> find_room(Db& db, RoomId id) {
   if (!row) return not_found();
 
   Room room = read_room(*row);
-  TRY_ASSIGN(room.beds, db_query(db, "SELECT id, label FROM beds WHERE room_id = ? ORDER BY sort, id", {id}, read_bed));
+  TRY_ASSIGN(room.beds, list_beds(db, id));
   return room;
 }
 
@@ -81,6 +81,10 @@ Result<RoomType> find_room_type(Db& db, RoomTypeId id) {
 
 Result<RoomType> require_room_type(Db& db, RoomTypeId id, std::string_view field) {
   return room_type_or(db, id, invalid_field(field));
+}
+
+Result<std::vector<Bed>> list_beds(Db& db, RoomId id) {
+  return db_query(db, "SELECT id, label FROM beds WHERE room_id = ? ORDER BY sort, id", {id}, read_bed);
 }
 
 Result<std::int64_t> count_rooms(Db& db) {

@@ -21,6 +21,8 @@ Result<RoomType> find_room_type(Db& db, RoomTypeId id);
 /// For an id that comes in a body or a query: one that names no type is refused as that field.
 Result<RoomType> require_room_type(Db& db, RoomTypeId id, std::string_view field);
 
+Result<std::vector<Bed>> list_beds(Db& db, RoomId id);
+
 Result<std::int64_t> count_rooms(Db& db);
 
 }  // namespace vendalune

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "base/dates.h"
@@ -35,6 +36,9 @@ struct AppState {
   Guarded<std::deque<RecentError>> recent_errors;
   /// The one outside origin that pages may contact: that of the bug-report endpoint.
   Guarded<std::optional<std::string>> connect_origin;
+  /// Held from before a save of the settings until its origin is stored, so that the last save's origin stays. The
+  /// origin's own lock would not do: every reply needs that one, and must not wait for the database.
+  std::mutex settings_save;
 };
 
 }  // namespace vendalune

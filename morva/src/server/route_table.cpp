@@ -5,6 +5,8 @@
 #include "routes/bookings.h"
 #include "routes/builtin.h"
 #include "routes/pages.h"
+#include "routes/rooms.h"
+#include "routes/settings.h"
 #include "routes/users.h"
 
 namespace vendalune {
@@ -49,8 +51,16 @@ constexpr RouteRow ROUTES[] = {
     {"/api/users/{id}/active", {Post}, handle_user_active},
 
     // Settings
+    {"/api/settings", {Get, Put}, handle_settings},
+    {"/api/presets/countries", {Get}, handle_country_presets},
+    {"/api/audit", {Get}, handle_audit},
 
     // Rooms and beds
+    {"/api/room-types", {Post}, handle_room_types},
+    {"/api/room-types/{id}", {Put, Delete}, handle_room_type},
+    {"/api/rooms", {Get, Post}, handle_rooms},
+    {"/api/rooms/{id}", {Put, Delete}, handle_room},
+    {"/api/stay-times", {Get}, handle_stay_times},
 
     // Bookings
     {"/api/bookings", {Get, Post}, handle_bookings},

@@ -1,48 +1,17 @@
 #include "settings/store.h"
 
 #include "db/meta.h"
+#include "settings/table.h"
 
 namespace vendalune {
 namespace {
 
 const JsonObject& defaults() {
-  static const JsonObject values{
-      {"country", ""},
-      {"currency", ""},
-      {"decimals", 2},
-      {"thousands_sep", ","},
-      {"decimal_sep", "."},
-      {"tax_name", ""},
-      {"tax_rate", nullptr},
-      {"tax_included", true},
-      {"city_tax_mode", "none"},
-      {"city_tax_amount", 0},
-      {"timezone", ""},
-      {"day_boundary_hour", 6},
-      {"checkin_time", "15:00"},
-      {"checkout_time", "11:00"},
-      {"checkin_by_day", JsonObject()},
-      {"checkout_by_day", JsonObject()},
-      {"late_arrival_after", "22:00"},
-      {"phone_cc", ""},
-      {"date_format", "YYYY-MM-DD"},
-      {"week_start", 1},
-      {"default_lang", "en"},
-      {"business_name", ""},
-      {"business_no", ""},
-      {"address", ""},
-      {"phone", ""},
-      {"email", ""},
-      {"hostel_mode", false},
-      {"child_free_age", 5},
-      {"business_name_en", ""},
-      {"property_type", ""},
-      {"website", ""},
-      {"bank_name", ""},
-      {"bank_account", ""},
-      {"bank_holder", ""},
-      {"report_url", ""},
-  };
+  static const JsonObject values = [] {
+    JsonObject all;
+    for (const Setting& setting : settings_table()) all[setting.key] = setting.default_value;
+    return all;
+  }();
   return values;
 }
 

@@ -1,0 +1,47 @@
+#include "rooms/setup.h"
+
+namespace vendalune {
+namespace {
+
+RoomCounts count_units(const std::vector<TypeWithRooms>& types, bool hostel_mode) {
+  RoomCounts counts;
+  for (const auto& [type, rooms] : types) {
+    for (const Room& room : rooms) {
+      ++counts.rooms;
+      counts.beds += room.beds.size();
+      if (room.sellable && type.kind == RoomKind::Room) ++counts.sellable_units;
+      if (room.sellable && hostel_mode) counts.sellable_units += room.beds.size();
+    }
+  }
+  return counts;
+}
+
+JsonObject type_with_rooms_json(const TypeWithRooms& entry) {
+  JsonObject json = room_type_json(entry.type);
+  json["rooms"] = json_array(entry.rooms, room_json);
+  return json;
+}
+
+}  // namespace
+
+Result<RoomsSetup> load_rooms_setup(Db& db) {
+  RoomsSetup setup;
+  TRY_ASSIGN(setup.settings, load_settings(db));
+  TRY_ASSIGN(setup.types, list_types_with_rooms(db));
+  setup.counts = count_units(setup.types, setup.settings.flag("hostel_mode"));
+  return setup;
+}
+
+JsonObject rooms_setup_json(const RoomsSetup& setup) {
+  const auto& [settings, types, counts] = setup;
+  return {{"hostel_mode", settings.flag("hostel_mode")},
+          {"checkin_time", settings.text("checkin_time")},
+          {"checkout_time", settings.text("checkout_time")},
+          {"types", json_array(types, type_with_rooms_json)},
+          {"count", JsonObject{{"types", types.size()},
+                               {"rooms", counts.rooms},
+                               {"beds", counts.beds},
+                               {"sellable_units", counts.sellable_units}}}};
+}
+
+}  // namespace vendalune

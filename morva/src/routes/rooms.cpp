@@ -1,0 +1,85 @@
+#include "routes/rooms.h"
+
+#include "base/query.h"
+#include "rooms/room_writes.h"
+#include "rooms/setup.h"
+#include "rooms/type_writes.h"
+#include "routes/gates.h"
+
+namespace vendalune {
+namespace {
+
+template <class Create>
+std::invoke_result_t<Create, Db&, const JsonObject&, const Actor&> create_from_body(RequestContext& context,
+                                                                                    Create create) {
+  TRY_ASSIGN(const SessionUser owner, require_owner(context));
+  TRY_ASSIGN(const JsonObject body, read_json_body(context.request));
+  return run_db_write(context, owner, [&](Db& db, const Actor& actor) { return create(db, body, actor); });
+}
+
+Result<Response> update_or_delete(RequestContext& context, auto update, auto to_json, auto remove) {
+  TRY_ASSIGN(const SessionUser owner, require_owner(context));
+  const std::int64_t id = context.argument.id;
+  if (context.request.method == Method::Delete) {
+    return ok_reply(run_db_write(context, owner, [&](Db& db, const Actor& actor) { return remove(db, id, actor); }));
+  }
+
+  TRY_ASSIGN(const JsonObject body, read_json_body(context.request));
+  TRY_ASSIGN(const auto record,
+             run_db_write(context, owner, [&](Db& db, const Actor& actor) { return update(db, id, body, actor); }));
+  return json_response(HttpStatus::Ok, to_json(record));
+}
+
+/// The times of the room type that the query names, if it names one.
+Result<OwnTimes> load_own_times(Db& db, const QueryParams& params) {
+  if (!params.contains("type")) return OwnTimes();
+  TRY_ASSIGN(const RoomTypeId id, require_param(params, "type", parse_id));
+  TRY_ASSIGN(RoomType type, require_room_type(db, id, "type"));
+  return std::move(type.times);
+}
+
+}  // namespace
+
+Result<Response> handle_room_types(RequestContext& context) {
+  TRY_ASSIGN(const RoomTypeId id, create_from_body(context, create_room_type));
+  return json_response(HttpStatus::Created, JsonObject{{"id", id}});
+}
+
+Result<Response> handle_room_type(RequestContext& context) {
+  return update_or_delete(context, update_room_type, room_type_json, delete_room_type);
+}
+
+Result<Response> handle_rooms(RequestContext& context) {
+  if (context.is_get()) {
+    TRY(require_user(context));
+    TRY_ASSIGN(const RoomsSetup setup, run_db_task(context, load_rooms_setup));
+    return json_response(HttpStatus::Ok, rooms_setup_json(setup));
+  }
+
+  TRY_ASSIGN(const auto ids, create_from_body(context, create_rooms));
+  return json_response(HttpStatus::Created, JsonObject{{"ids", JsonArray(ids.begin(), ids.end())}});
+}
+
+Result<Response> handle_room(RequestContext& context) {
+  return update_or_delete(context, update_room, room_json, delete_room);
+}
+
+Result<Response> handle_stay_times(RequestContext& context) {
+  TRY(require_user(context));
+  const QueryParams params = split_query(context.request.query);
+  TRY_ASSIGN(const DayNumber from, require_param(params, "from", date_to_day));
+  TRY_ASSIGN(const DayNumber to, require_param(params, "to", departure_after(from)));
+  TRY_ASSIGN(const OwnTimes own, run_db_task(context, [&](Db& db) { return load_own_times(db, params); }));
+  TRY_ASSIGN(const Settings settings, run_db_task(context, load_settings));
+
+  const auto [checkin, checkout] = checkin_checkout_times(settings, own, from, to);
+  return json_response(HttpStatus::Ok, JsonObject{{"from", day_to_date(from)},
+                                                  {"to", day_to_date(to)},
+                                                  {"nights", to - from},
+                                                  {"checkin", checkin.time},
+                                                  {"checkin_source", name_of(checkin.source)},
+                                                  {"checkout", checkout.time},
+                                                  {"checkout_source", name_of(checkout.source)}});
+}
+
+}  // namespace vendalune

@@ -1,0 +1,58 @@
+#include "routes/settings.h"
+
+#include "base/query.h"
+#include "report/origin.h"
+#include "routes/gates.h"
+#include "settings/audit.h"
+#include "settings/presets.h"
+#include "settings/update.h"
+
+namespace vendalune {
+namespace {
+
+constexpr std::int64_t USUAL_AUDIT_ROWS = 50;
+constexpr std::int64_t MAX_AUDIT_ROWS = 200;
+
+Result<Response> save_settings(RequestContext& context) {
+  TRY_ASSIGN(const SessionUser owner, require_owner(context));
+  TRY_ASSIGN(const JsonObject body, read_json_body(context.request));
+
+  const std::scoped_lock turn(context.state.settings_save);
+  TRY_ASSIGN(const SavedSettings saved, run_db_write(context, owner, [&](Db& db, const Actor& actor) {
+               return update_settings(db, body, actor);
+             }));
+  context.state.connect_origin.store(report_origin(saved.settings.text("report_url")));
+  return json_response(HttpStatus::Ok, settings_json(saved.settings, saved.property_name));
+}
+
+Result<std::int64_t> read_audit_limit(const Request& request) {
+  std::int64_t limit = USUAL_AUDIT_ROWS;
+  TRY(read_param(split_query(request.query), "limit", limit, parse_id));
+  if (limit < 1 || limit > MAX_AUDIT_ROWS) return invalid_field("limit");
+  return limit;
+}
+
+}  // namespace
+
+Result<Response> handle_settings(RequestContext& context) {
+  if (!context.is_get()) return save_settings(context);
+
+  TRY(require_user(context));
+  TRY_ASSIGN(const Settings settings, run_db_task(context, load_settings));
+  TRY_ASSIGN(const std::string name, run_db_task(context, property_name));
+  return json_response(HttpStatus::Ok, settings_json(settings, name));
+}
+
+Result<Response> handle_country_presets(RequestContext& context) {
+  TRY(require_user(context));
+  return json_response(HttpStatus::Ok, country_presets());
+}
+
+Result<Response> handle_audit(RequestContext& context) {
+  TRY(require_owner(context));
+  TRY_ASSIGN(const std::int64_t limit, read_audit_limit(context.request));
+  TRY_ASSIGN(const auto rows, run_db_task(context, [&](Db& db) { return audit_list(db, limit); }));
+  return json_response(HttpStatus::Ok, json_array(rows, audit_row_json));
+}
+
+}  // namespace vendalune
