@@ -19,11 +19,27 @@ function(provide name)
   target_compile_definitions(dependency::${name} INTERFACE ${LIBRARY_DEFINES})
 endfunction()
 
+# wx_config(<result> <argument>...): the answer of wxWidgets' own script, as a list.
+function(wx_config result)
+  execute_process(COMMAND ${WINDOWS_LIBRARIES}/bin/wx-config ${ARGN} OUTPUT_VARIABLE words COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(words UNIX_COMMAND ${words})
+  set(${result} ${words} PARENT_SCOPE)
+endfunction()
+
+wx_config(wx_libraries --libs webview,core,base)
+wx_config(wx_includes --cppflags)
+list(FILTER wx_includes INCLUDE REGEX ^-I)
+list(TRANSFORM wx_includes REPLACE ^-I "")
+
 provide(boost)
 provide(expected)
 provide(fmt LINKS fmt)
 provide(gtest LINKS gmock_main gmock gtest)
+provide(gui LINKS ${wx_libraries} DEFINES __WXMSW__ wxDEBUG_LEVEL=0)
+provide(https LINKS winhttp)
 provide(qrcodegen LINKS qrcodegencpp)
 provide(sodium LINKS sodium DEFINES SODIUM_STATIC)
 provide(system LINKS ws2_32 mswsock)
 provide(utf8proc LINKS utf8proc DEFINES UTF8PROC_STATIC)
+
+target_include_directories(dependency::gui INTERFACE ${wx_includes})

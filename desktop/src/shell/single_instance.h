@@ -1,4 +1,4 @@
-// Only one process may serve a data folder. Each operating system has its own version of these functions.
+// Only one process may serve a data folder.
 #pragma once
 
 #include <functional>
@@ -6,6 +6,11 @@
 #include "base/files.h"
 
 namespace vendalune {
+
+/// The name under which the system keeps the claim on this folder.
+std::string instance_name(const Path& data_dir);
+
+// Each operating system has its own version of the following.
 
 /// True when this process is now the one instance; it stays so until it ends, however it ends. False when another is
 /// running, which has then been told of this start. The folder need not exist, and is not touched.

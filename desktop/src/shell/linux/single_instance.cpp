@@ -1,15 +1,11 @@
 // The claim is the name of a socket in the abstract namespace. Unlike a lock file, it cannot outlive a crash.
 #include "shell/single_instance.h"
 
-#include <fmt/core.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
 #include <cerrno>
 #include <thread>
-
-#include "base/crypto.h"
-#include "shell/app_config.h"
 
 namespace vendalune {
 namespace {
@@ -20,11 +16,8 @@ int claim_socket() {
 }
 
 sockaddr_un claim_address(const Path& data_dir) {
-  std::error_code ignored;
-  const Path folder = std::filesystem::weakly_canonical(std::filesystem::absolute(data_dir, ignored), ignored);
-  const std::string name = fmt::format("{:.16}.{}", sha256_hex(path_text(folder)), APP_IDENTIFIER);
   sockaddr_un address{.sun_family = AF_UNIX};
-  name.copy(address.sun_path + 1, sizeof address.sun_path - 1);
+  instance_name(data_dir).copy(address.sun_path + 1, sizeof address.sun_path - 1);
   return address;
 }
 

@@ -25,10 +25,10 @@ std::optional<std::string> to_utf8(std::wstring_view text) {
   return narrow;
 }
 
-Failure windows_failure(DWORD code) {
+Failure windows_failure(DWORD code, HMODULE library) {
   std::array<wchar_t, 512> words{};
-  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, words.data(),
-                 words.size(), nullptr);
+  const DWORD sources = FORMAT_MESSAGE_FROM_SYSTEM | (library ? FORMAT_MESSAGE_FROM_HMODULE : 0);
+  FormatMessageW(sources | FORMAT_MESSAGE_IGNORE_INSERTS, library, code, 0, words.data(), words.size(), nullptr);
   const std::string text = to_utf8(words.data()).value_or("");
   return fail(fmt::format("{} (error {})", text.empty() ? "Windows reported a failure." : trim(text), code));
 }

@@ -17,8 +17,9 @@ std::wstring to_utf16(std::string_view text);
 /// Nothing when the text holds half a surrogate pair.
 std::optional<std::string> to_utf8(std::wstring_view text);
 
-/// A fault in the words of Windows, with the number, which means the same in every language.
-Failure windows_failure(DWORD code = GetLastError());
+/// A fault in the words of Windows, with the number, which means the same in every language. `library` is for one
+/// that has error codes of its own.
+Failure windows_failure(DWORD code = GetLastError(), HMODULE library = nullptr);
 
 template <auto close>
 struct CloseWith {
