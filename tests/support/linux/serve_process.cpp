@@ -1,0 +1,72 @@
+#include "support/linux/serve_process.h"
+
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <fstream>
+
+namespace vendalune::test {
+namespace {
+
+/// Starts the server with its output going to `output`, and gives its id, or 0.
+pid_t spawn_server(const Path& app_data, int output) {
+  std::string program = SERVE_PROGRAM;
+  std::string option = "--listen";
+  std::string address = "127.0.0.1:0";
+  std::string variable = "APPDATA=" + path_text(app_data);
+  const std::array<char*, 4> arguments{program.data(), option.data(), address.data(), nullptr};
+  const std::array<char*, 2> environment{variable.data(), nullptr};
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+  pid_t pid = 0;
+  const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments.data(), environment.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : 0;
+}
+
+std::string read_line(int input) {
+  std::string line;
+  for (char c = 0; read(input, &c, 1) == 1 && c != '\n';) line += c;
+  return line;
+}
+
+}  // namespace
+
+ServeProcess::ServeProcess(const Path& app_data) {
+  std::array<int, 2> ends{};
+  if (pipe2(ends.data(), O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  pid_ = spawn_server(app_data, ends[1]);
+  close(ends[1]);
+  const std::string base_url = read_line(ends[0]);
+  close(ends[0]);
+
+  if (base_url.empty()) {
+    kill();
+    throw std::runtime_error("vendalune-serve did not start");
+  }
+  port_ = static_cast<std::uint16_t>(std::stoi(base_url.substr(base_url.rfind(':') + 1)));
+}
+
+std::int64_t ServeProcess::peak_memory_kib() const {
+  std::ifstream status(fmt::format("/proc/{}/status", pid_));
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stoll(line.substr(line.find(':') + 1));
+  }
+  throw std::runtime_error("vendalune-serve is not running");
+}
+
+void ServeProcess::kill() {
+  if (pid_ == 0) return;
+  ::kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = 0;
+}
+
+}  // namespace vendalune::test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+
+#include "base/files.h"
+
+namespace vendalune::test {
+
+/// vendalune-serve as a process of its own, on a free port. It is killed when this ends.
+class ServeProcess {
+ public:
+  /// Returns once it listens. It keeps its data in the folder "Vendalune" under `app_data`.
+  explicit ServeProcess(const Path& app_data);
+  ServeProcess(const ServeProcess&) = delete;
+  ServeProcess& operator=(const ServeProcess&) = delete;
+  ~ServeProcess() { kill(); }
+
+  std::uint16_t port() const { return port_; }
+  /// The most memory that it has had resident so far.
+  std::int64_t peak_memory_kib() const;
+
+  /// Gives it no chance to finish anything.
+  void kill();
+
+ private:
+  pid_t pid_ = 0;
+  std::uint16_t port_ = 0;
+};
+
+}  // namespace vendalune::test
