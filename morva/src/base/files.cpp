@@ -57,6 +57,14 @@ Result<std::string> read_file(const Path& path) {
   return content;
 }
 
+Result<void> write_private_file(const Path& path, std::string_view content) {
+  // Truncating would keep the permissions of the old file.
+  TRY(remove_file(path));
+  TRY_ASSIGN(const bool created, create_private_file(path, content));
+  if (!created) return fail("cannot replace " + path_text(path));
+  return {};
+}
+
 Result<void> rename_with_retry(const Path& from, const Path& to) {
   constexpr int attempts = 20;
   for (int attempt = 1;; ++attempt) {

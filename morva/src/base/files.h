@@ -29,13 +29,16 @@ Result<void> create_private_folder(const Path& path);
 
 Result<std::string> read_file(const Path& path);
 
+/// Replaces the file with one that only this user can read.
+Result<void> write_private_file(const Path& path, std::string_view content);
+
 /// Replaces `to` atomically. Tries for a second, because a virus scanner may hold a new file open for a moment.
 Result<void> rename_with_retry(const Path& from, const Path& to);
 
 // Each operating system has its own version of the following.
 
-/// Replaces the file with one that only this user can read.
-Result<void> write_private_file(const Path& path, std::string_view content);
+/// Writes a new file that only this user can read. False when the name is taken: of two callers, only one gets it.
+Result<bool> create_private_file(const Path& path, std::string_view content);
 
 /// Returns once the file's content would survive a power cut.
 Result<void> flush_to_disk(const Path& path);

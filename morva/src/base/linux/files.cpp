@@ -33,17 +33,16 @@ class Descriptor {
 
 }  // namespace
 
-Result<void> write_private_file(const Path& path, std::string_view content) {
-  // Truncating would keep the permissions of the old file.
-  TRY(remove_file(path));
+Result<bool> create_private_file(const Path& path, std::string_view content) {
   const Descriptor file(path, O_WRONLY | O_CREAT | O_EXCL);
+  if (!file.is_open() && errno == EEXIST) return false;
   if (!file.is_open()) return system_failure();
   while (!content.empty()) {
     const ssize_t written = ::write(file.number(), content.data(), content.size());
     if (written < 0) return system_failure();
     content.remove_prefix(static_cast<std::size_t>(written));
   }
-  return {};
+  return true;
 }
 
 Result<void> flush_to_disk(const Path& path) {

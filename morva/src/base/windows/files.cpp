@@ -15,9 +15,10 @@ Result<OwnedHandle> open_for_writing(const Path& path, DWORD disposition) {
 }  // namespace
 
 // A new file takes the rights of its folder, and Windows closes the folders of a user's profile to other users.
-Result<void> write_private_file(const Path& path, std::string_view content) {
-  TRY(remove_file(path));
-  TRY_ASSIGN(const OwnedHandle file, open_for_writing(path, CREATE_NEW));
+Result<bool> create_private_file(const Path& path, std::string_view content) {
+  auto opened = open_for_writing(path, CREATE_NEW);
+  if (!opened && path_exists(path)) return false;
+  TRY_ASSIGN(const OwnedHandle file, std::move(opened));
   while (!content.empty()) {
     DWORD written = 0;
     if (!WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr)) {
@@ -25,7 +26,7 @@ Result<void> write_private_file(const Path& path, std::string_view content) {
     }
     content.remove_prefix(written);
   }
-  return {};
+  return true;
 }
 
 Result<void> flush_to_disk(const Path& path) {
