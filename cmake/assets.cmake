@@ -40,12 +40,12 @@ function(embed_assets target folder)
   target_sources(${target} PRIVATE ${generated}/asset_table.cpp)
 endfunction()
 
-# Gives the target the version, the commit and the build time; it is rebuilt only when one of the first two changed.
+# Gives the target the version, the commit, the system and the build time; a later time alone does not rebuild it.
 function(stamp_build target)
   set(output ${CMAKE_CURRENT_BINARY_DIR}/build_stamp.cpp)
   add_custom_target(build_stamp
-    COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} -DOUTPUT=${output}
-            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/build-stamp.cmake
+    COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION} -DOS=${VENDALUNE_SYSTEM} -DARCH=${CMAKE_SYSTEM_PROCESSOR}
+            -DOUTPUT=${output} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/build-stamp.cmake
     BYPRODUCTS ${output}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     COMMENT "Checking the build stamp")

@@ -4,7 +4,7 @@ if(NOT commit MATCHES "^[0-9a-f]+$")
   string(REPEAT 0 40 commit)
 endif()
 
-set(identity "// ${VERSION} ${commit}")
+set(identity "// ${VERSION} ${commit} ${OS} ${ARCH}")
 if(EXISTS ${OUTPUT})
   file(STRINGS ${OUTPUT} stamped LIMIT_COUNT 1)
   if(stamped STREQUAL identity)
@@ -19,5 +19,7 @@ namespace vendalune {
 extern constinit const std::string_view APP_VERSION = \"${VERSION}\";
 extern constinit const std::string_view BUILD_COMMIT = \"${commit}\";
 extern constinit const std::string_view BUILD_TIME = \"${time}\";
+extern constinit const std::string_view BUILD_OS = \"${OS}\";
+extern constinit const std::string_view BUILD_ARCH = \"${ARCH}\";
 }
 ")

@@ -78,6 +78,14 @@ constexpr Access ACCESS[] = {
     // Front desk
 
     // Support and updates
+    {"GET", "/report", Everyone},
+    {"POST", "/api/report/prepare", Everyone},
+    {"POST", "/api/report/save", Everyone},
+    {"GET", "/api/update", Owner},
+    {"POST", "/api/update/install", Owner},
+    {"GET", "/api/whatsnew", Everyone},
+    {"POST", "/api/whatsnew/seen", Everyone},
+    {"GET", "/api/about", PUBLIC},
 
     // Last, because it ends the sessions
     {"POST", "/api/logout", Everyone},

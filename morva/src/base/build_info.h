@@ -12,6 +12,10 @@ extern const std::string_view APP_VERSION;
 extern const std::string_view BUILD_COMMIT;
 /// "2026-12-03T10:18Z"
 extern const std::string_view BUILD_TIME;
+/// "linux" or "windows"
+extern const std::string_view BUILD_OS;
+/// "x86_64"
+extern const std::string_view BUILD_ARCH;
 
 inline JsonObject build_info() {
   return {{"app", "vendalune-morva"}, {"version", APP_VERSION}, {"commit", BUILD_COMMIT}, {"built", BUILD_TIME}};

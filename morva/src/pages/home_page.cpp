@@ -72,7 +72,7 @@ Html render_update_card(Lang lang, const UpdateOffer& offer, bool on_this_pc) {
   return render_template_file("update-card", lang,
                               {{"offered", offer.version},
                                {"title", fill_text_html(lang, "up_title_fmt", {{"version", offer.version}})},
-                               {"notes", render_note_lines(lang == Lang::Ko ? offer.note_ko : offer.note_en)},
+                               {"notes", render_note_lines(offer.note_for(lang))},
                                {"action", render_template(on_this_pc ? install : hint, lang)}});
 }
 

@@ -6,21 +6,12 @@
 #include <mutex>
 #include <vector>
 
-#include "base/dates.h"
 #include "base/guarded.h"
+#include "report/recent_error.h"
 #include "update/exchange.h"
 #include "upgrade/upgrade.h"
 
 namespace vendalune {
-
-/// A 5xx reply, remembered for bug reports. It holds nothing that a guest or a user typed.
-struct RecentError {
-  UnixTime at = 0;
-  /// The path without its ids: "/api/bookings/:id/status".
-  std::string route;
-  int status = 0;
-  std::string code;
-};
 
 /// What all requests share. The fields without a lock never change once the server is running.
 struct AppState {

@@ -4,9 +4,12 @@
 #include "routes/auth.h"
 #include "routes/bookings.h"
 #include "routes/builtin.h"
+#include "routes/news.h"
 #include "routes/pages.h"
+#include "routes/report.h"
 #include "routes/rooms.h"
 #include "routes/settings.h"
+#include "routes/update.h"
 #include "routes/users.h"
 
 namespace vendalune {
@@ -79,6 +82,14 @@ constexpr RouteRow ROUTES[] = {
     // Front desk
 
     // Support and updates
+    {"/report", {Get}, handle_report_page},
+    {"/api/report/prepare", {Post}, handle_report_prepare, REPORT_BODY},
+    {"/api/report/save", {Post}, handle_report_save, REPORT_BODY},
+    {"/api/update", {Get}, handle_update_status},
+    {"/api/update/install", {Post}, handle_update_install},
+    {"/api/whatsnew", {Get}, handle_whats_new},
+    {"/api/whatsnew/seen", {Post}, handle_whats_new_seen},
+    {"/api/about", {Get}, handle_about},
 };
 
 std::optional<PathArgument> match(std::string_view pattern, std::string_view path) {

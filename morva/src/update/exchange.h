@@ -6,9 +6,13 @@
 #include <stop_token>
 #include <string>
 
+#include "i18n/languages.h"
+
 namespace vendalune {
 
 struct UpdateOffer {
+  const std::string& note_for(Lang lang) const { return lang == Lang::Ko ? note_ko : note_en; }
+
   std::string version;
   std::string note_ko;
   /// For every language but Korean.

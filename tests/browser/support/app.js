@@ -1,5 +1,6 @@
 // A running application and the people who use it.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { newDevice } from "./browser.js";
 
 export const PASSWORD = "correct horse battery";
@@ -78,6 +79,11 @@ export class App {
   /** Resolves to the user in a new session. */
   signIn(login, password = PASSWORD) {
     return this.#enter("/api/login", { login, password });
+  }
+
+  /** Runs SQL on the server's database, for a state that no request can bring about. */
+  sql(statement) {
+    execFileSync("sqlite3", ["-cmd", ".timeout 5000", `${this.dataFolder}/vendalune.db`, statement]);
   }
 
   async newDevice(options) {

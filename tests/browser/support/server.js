@@ -11,9 +11,9 @@ import { fileURLToPath } from "node:url";
 const BIN_DIR = process.env.VENDALUNE_BIN_DIR ?? fileURLToPath(new URL("../../../build/bin", import.meta.url));
 
 /** Resolves to {url, dataFolder, stop} once the server listens. `stop` fails unless the server ends in good order. */
-export async function startServer({ listen = "127.0.0.1:0" } = {}) {
+export async function startServer({ program = "vendalune-serve", listen = "127.0.0.1:0" } = {}) {
   const home = await mkdtemp(path.join(tmpdir(), "vendalune-test-"));
-  const server = spawn(path.resolve(BIN_DIR, "vendalune-serve"), ["--listen", listen], {
+  const server = spawn(path.resolve(BIN_DIR, program), ["--listen", listen], {
     env: { ...process.env, APPDATA: home },
     stdio: ["ignore", "pipe", "inherit"],
   });

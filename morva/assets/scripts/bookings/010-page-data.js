@@ -27,11 +27,6 @@ const has = (key) => texts.has(key);
 /** The text in the page's language; the key itself when there is none. */
 const t = (key) => String(texts.get(key) ?? key);
 
-/** Fills in one pass, so that a value which looks like a placeholder is shown as it was typed. */
-function fillPlaceholders(text, values) {
-  return text.replace(/\{(\w+)\}/g, (placeholder, name) => (Object.hasOwn(values, name) ? values[name] : placeholder));
-}
-
 const fmt = (key, values = {}) => fillPlaceholders(t(key), values);
 
 /** What staff call a room or a dorm bed, given as {room, bed}. */
