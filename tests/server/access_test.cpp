@@ -76,6 +76,15 @@ constexpr Access ACCESS[] = {
     // Booking pages
 
     // Front desk
+    {"GET", "/today", Desk, "/cleaning"},
+    {"GET", "/cleaning", Everyone},
+    {"POST", "/api/bookings/9/checkin", Desk},
+    {"POST", "/api/bookings/9/checkin-undo", Desk},
+    {"POST", "/api/bookings/9/checkout", Desk},
+    {"POST", "/api/bookings/9/checkout-undo", Desk},
+    {"GET", "/api/today", Desk},
+    {"GET", "/api/cleaning", Everyone},
+    {"POST", "/api/cleaning/r9", Everyone},
 
     // Support and updates
     {"GET", "/report", Everyone},

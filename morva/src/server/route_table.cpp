@@ -4,6 +4,7 @@
 #include "routes/auth.h"
 #include "routes/bookings.h"
 #include "routes/builtin.h"
+#include "routes/front_desk.h"
 #include "routes/news.h"
 #include "routes/pages.h"
 #include "routes/report.h"
@@ -80,6 +81,17 @@ constexpr RouteRow ROUTES[] = {
     {"/bookings.js", {Get}, serve_static_asset},
 
     // Front desk
+    {"/today", {Get}, handle_today_page},
+    {"/cleaning", {Get}, handle_cleaning_page},
+    {"/today.js", {Get}, serve_static_asset},
+    {"/clean.js", {Get}, serve_static_asset},
+    {"/api/bookings/{id}/checkin", {Post}, handle_stay_action<StayAction::CheckIn>},
+    {"/api/bookings/{id}/checkin-undo", {Post}, handle_stay_action<StayAction::UndoCheckIn>},
+    {"/api/bookings/{id}/checkout", {Post}, handle_stay_action<StayAction::CheckOut>},
+    {"/api/bookings/{id}/checkout-undo", {Post}, handle_stay_action<StayAction::UndoCheckOut>},
+    {"/api/today", {Get}, handle_today},
+    {"/api/cleaning", {Get}, handle_cleaning},
+    {"/api/cleaning/{unit}", {Post}, handle_unit_state},
 
     // Support and updates
     {"/report", {Get}, handle_report_page},

@@ -15,4 +15,4 @@ window.VDB = {
 };
 
 // Plain functions, like those of app.js.
-Object.assign(window, { unitName, localTime });
+Object.assign(window, { unitName, localTime, liveBoard });

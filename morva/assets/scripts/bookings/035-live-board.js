@@ -1,0 +1,58 @@
+// The today and cleaning boards stay open all day: they are read again after every change, and once a minute.
+
+const BOARD_REFRESH_MS = 60_000;
+
+/**
+ * Runs a board that is read from `url()` and shown by `draw(data)`. While `isEditing()` the minute's refresh waits,
+ * because drawing would sweep away what the user is in the middle of. Gives {load, change, clearFailure}.
+ */
+function liveBoard({ url, draw, isEditing }) {
+  const errorLine = errorLineOf(document);
+  const newest = newestOnly();
+  let busy = 0;
+
+  async function whileBusy(pendingReply) {
+    busy += 1;
+    const reply = await pendingReply;
+    busy -= 1;
+    return reply;
+  }
+
+  function showFailure({ status, data }) {
+    if (status === 401) return location.assign("/login");
+    const key = `err_${data.error}`;
+    errorLine.textContent = has(key) ? t(key) : errorLine.dataset.mGeneric;
+  }
+
+  function clearFailure() {
+    errorLine.textContent = "";
+  }
+
+  async function load() {
+    const reply = await newest(whileBusy(request("GET", url())));
+    if (!reply) return;
+    if (reply.ok && reply.data.date) draw(reply.data);
+    else if (reply.status === 403)
+      location.assign("/cleaning"); // The user has been made a cleaner meanwhile.
+    else showFailure(reply);
+  }
+
+  /** Posts a change that was asked for on `card`, and then shows the board as it is, whatever the answer. */
+  async function change(card, path, body) {
+    const buttons = card.querySelectorAll("button");
+    clearFailure();
+    for (const button of buttons) button.disabled = true;
+
+    const reply = await whileBusy(request("POST", path, body));
+    if (!reply.ok) showFailure(reply);
+    if (reply.status === 401) return;
+    await load();
+    // The card is still on the page when the board could not be read.
+    for (const button of buttons) button.disabled = false;
+  }
+
+  setInterval(() => {
+    if (busy === 0 && !isEditing()) load();
+  }, BOARD_REFRESH_MS);
+  return { load, change, clearFailure };
+}
