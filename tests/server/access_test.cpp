@@ -44,12 +44,14 @@ constexpr Access ACCESS[] = {
     {"POST", "/api/users/9/active", Owner},
 
     // Settings
+    {"GET", "/settings", Owner},
     {"GET", "/api/settings", Everyone},
     {"PUT", "/api/settings", Owner},
     {"GET", "/api/presets/countries", Everyone},
     {"GET", "/api/audit", Owner},
 
     // Rooms and beds
+    {"GET", "/rooms", Owner},
     {"POST", "/api/room-types", Owner},
     {"PUT", "/api/room-types/9", Owner},
     {"DELETE", "/api/room-types/9", Owner},

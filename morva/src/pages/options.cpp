@@ -3,6 +3,7 @@
 #include <set>
 
 #include "base/dates.h"
+#include "i18n/catalogue.h"
 
 namespace vendalune {
 
@@ -15,12 +16,32 @@ Html render_options(const std::vector<Option>& options, std::string_view current
   return html_each(options, [&](const Option& option) { return render_option(current, option); });
 }
 
+Html translated_options(Lang lang, std::string_view key_prefix, std::span<const char* const> words,
+                        std::string_view current) {
+  return html_each(words, [&](std::string_view word) {
+    return render_option(current, {word, translate(lang, fmt::format("{}{}", key_prefix, word))});
+  });
+}
+
+Html number_options(std::int64_t first, std::int64_t last, std::int64_t current) {
+  Html options;
+  for (std::int64_t number = first; number <= last; ++number) {
+    options += html(R"(<option value="{0}"{1}>{0}</option>)", number, attribute_if(number == current, "selected"));
+  }
+  return options;
+}
+
 Html time_options(std::string_view current) {
   std::set<std::string> times;
   for (int minute = 0; minute < 24 * 60; minute += 15)
     times.insert(fmt::format("{:02}:{:02}", minute / 60, minute % 60));
   if (valid_hhmm(current)) times.emplace(current);
   return html_each(times, [&](const std::string& time) { return render_option(current, {time, time}); });
+}
+
+Html optional_time_options(const Html& no_time_label, std::string_view current) {
+  return html(R"(<option value=""{}>{}</option>)", attribute_if(!valid_hhmm(current), "selected"), no_time_label) +
+         time_options(current);
 }
 
 Html language_options(Lang current) {

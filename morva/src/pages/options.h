@@ -1,6 +1,7 @@
 // The contents of select elements.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,16 @@ struct Option {
 Html render_option(std::string_view current, const Option& option);
 Html render_options(const std::vector<Option>& options, std::string_view current);
 
+/// Each word under the catalogue's text for `key_prefix` and that word.
+Html translated_options(Lang lang, std::string_view key_prefix, std::span<const char* const> words,
+                        std::string_view current);
+
+Html number_options(std::int64_t first, std::int64_t last, std::int64_t current);
+
 /// Every quarter of an hour, and `current` in its place if it is some other valid time.
 Html time_options(std::string_view current);
+/// The same after a first choice that sets no time.
+Html optional_time_options(const Html& no_time_label, std::string_view current);
 
 /// Each language under its own name.
 Html language_options(Lang current);

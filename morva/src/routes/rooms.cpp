@@ -1,6 +1,7 @@
 #include "routes/rooms.h"
 
 #include "base/query.h"
+#include "pages/rooms_page.h"
 #include "rooms/room_writes.h"
 #include "rooms/setup.h"
 #include "rooms/type_writes.h"
@@ -80,6 +81,13 @@ Result<Response> handle_stay_times(RequestContext& context) {
                                                   {"checkin_source", name_of(checkin.source)},
                                                   {"checkout", checkout.time},
                                                   {"checkout_source", name_of(checkout.source)}});
+}
+
+Result<Response> handle_rooms_page(RequestContext& context) {
+  return serve_page(context, {Audience::Owner}, [&](Db& db, const PageContext& page) -> Result<Response> {
+    TRY_ASSIGN(const RoomsSetup setup, load_rooms_setup(db));
+    return page_response(render_rooms_page(page, setup, has_saved_flag(context.request)));
+  });
 }
 
 }  // namespace vendalune

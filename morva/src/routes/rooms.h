@@ -11,4 +11,6 @@ Result<Response> handle_rooms(RequestContext& context);
 Result<Response> handle_room(RequestContext& context);
 Result<Response> handle_stay_times(RequestContext& context);
 
+Result<Response> handle_rooms_page(RequestContext& context);
+
 }  // namespace vendalune

@@ -1,6 +1,7 @@
 #include "routes/settings.h"
 
 #include "base/query.h"
+#include "pages/settings_page.h"
 #include "report/origin.h"
 #include "routes/gates.h"
 #include "settings/audit.h"
@@ -32,6 +33,13 @@ Result<std::int64_t> read_audit_limit(const Request& request) {
   return limit;
 }
 
+std::optional<BackupFolder> read_backup_folder(const Path& data_dir) {
+  const Path path = backups_folder(data_dir);
+  std::error_code unreadable;
+  if (!std::filesystem::is_directory(path, unreadable)) return std::nullopt;
+  return BackupFolder{.path = path, .entries = list_backups(path)};
+}
+
 }  // namespace
 
 Result<Response> handle_settings(RequestContext& context) {
@@ -53,6 +61,14 @@ Result<Response> handle_audit(RequestContext& context) {
   TRY_ASSIGN(const std::int64_t limit, read_audit_limit(context.request));
   TRY_ASSIGN(const auto rows, run_db_task(context, [&](Db& db) { return audit_list(db, limit); }));
   return json_response(HttpStatus::Ok, json_array(rows, audit_row_json));
+}
+
+Result<Response> handle_settings_page(RequestContext& context) {
+  return serve_page(context, {Audience::Owner}, [&](Db& db, const PageContext& page) -> Result<Response> {
+    TRY_ASSIGN(const Settings settings, load_settings(db));
+    TRY_ASSIGN(const auto audit, audit_list(db, USUAL_AUDIT_ROWS));
+    return page_response(render_settings_page(page, settings, read_backup_folder(context.state.data_dir), audit));
+  });
 }
 
 }  // namespace vendalune

@@ -9,4 +9,6 @@ Result<Response> handle_settings(RequestContext& context);
 Result<Response> handle_country_presets(RequestContext& context);
 Result<Response> handle_audit(RequestContext& context);
 
+Result<Response> handle_settings_page(RequestContext& context);
+
 }  // namespace vendalune

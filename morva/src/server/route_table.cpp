@@ -55,11 +55,13 @@ constexpr RouteRow ROUTES[] = {
     {"/api/users/{id}/active", {Post}, handle_user_active},
 
     // Settings
+    {"/settings", {Get}, handle_settings_page},
     {"/api/settings", {Get, Put}, handle_settings},
     {"/api/presets/countries", {Get}, handle_country_presets},
     {"/api/audit", {Get}, handle_audit},
 
     // Rooms and beds
+    {"/rooms", {Get}, handle_rooms_page},
     {"/api/room-types", {Post}, handle_room_types},
     {"/api/room-types/{id}", {Put, Delete}, handle_room_type},
     {"/api/rooms", {Get, Post}, handle_rooms},
