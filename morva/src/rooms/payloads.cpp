@@ -11,11 +11,11 @@ namespace {
 
 constexpr double MAX_EXTRA_FEE = 1e12;
 
-const auto as_type_name = text_between(1, 60);
-const auto as_floor = text_between(0, 20);
-const auto as_note = text_between(0, 200);
-const auto as_guest_count = integer_between(1, MAX_GUESTS_PER_ROOM);
-const auto as_bed_count = integer_between(1, MAX_BEDS_PER_ROOM);
+const auto TYPE_NAME_RULE = text_between(1, 60);
+const auto FLOOR_RULE = text_between(0, 20);
+const auto NOTE_RULE = text_between(0, 200);
+const auto GUEST_COUNT_RULE = integer_between(1, MAX_GUESTS_PER_ROOM);
+const auto BED_COUNT_RULE = integer_between(1, MAX_BEDS_PER_ROOM);
 
 /// The shortest digits that read back as `fee`, never with an exponent.
 std::string fee_text(double fee) {
@@ -61,16 +61,16 @@ Result<RoomType> parse_room_type(const JsonObject& body, const std::optional<Roo
   if (!stored && !body.contains("name")) return invalid_field("name");
 
   RoomType type = stored.value_or(RoomType());
-  TRY(read_field(body, "name", type.name, as_type_name));
+  TRY(read_field(body, "name", type.name, TYPE_NAME_RULE));
   TRY(read_field(body, "kind", type.kind, as_enum<RoomKind>));
-  TRY(read_field(body, "base_guests", type.base_guests, as_guest_count));
+  TRY(read_field(body, "base_guests", type.base_guests, GUEST_COUNT_RULE));
   if (!stored) type.max_guests = type.base_guests;
-  TRY(read_field(body, "max_guests", type.max_guests, as_guest_count));
-  TRY(read_field(body, "beds_per_room", type.beds_per_room, as_bed_count));
+  TRY(read_field(body, "max_guests", type.max_guests, GUEST_COUNT_RULE));
+  TRY(read_field(body, "beds_per_room", type.beds_per_room, BED_COUNT_RULE));
   TRY(read_extra_fee(body, type.extra_fee, decimals));
   TRY(read_time_field(body, "checkin_time", type.times.checkin));
   TRY(read_time_field(body, "checkout_time", type.times.checkout));
-  TRY(read_field(body, "note", type.note, as_note));
+  TRY(read_field(body, "note", type.note, NOTE_RULE));
 
   if (type.kind == RoomKind::Room && type.max_guests < type.base_guests) {
     return invalid_field(body.contains("base_guests") && !body.contains("max_guests") ? "base_guests" : "max_guests");
@@ -81,23 +81,23 @@ Result<RoomType> parse_room_type(const JsonObject& body, const std::optional<Roo
 Result<Room> parse_new_room(const JsonObject& body, RoomTypeId type_id) {
   Room room;
   room.type_id = type_id;
-  TRY(read_field(body, "floor", room.floor, as_floor));
+  TRY(read_field(body, "floor", room.floor, FLOOR_RULE));
   TRY(read_field(body, "gender", room.gender, as_enum<RoomGender>));
   TRY(read_field(body, "sellable", room.sellable, as_boolean));
   return room;
 }
 
 Result<void> read_room_details(const JsonObject& body, Room& room) {
-  TRY(read_field(body, "floor", room.floor, as_floor));
+  TRY(read_field(body, "floor", room.floor, FLOOR_RULE));
   TRY(read_field(body, "sellable", room.sellable, as_boolean));
   TRY(read_field(body, "gender", room.gender, as_enum<RoomGender>));
-  return read_field(body, "note", room.note, as_note);
+  return read_field(body, "note", room.note, NOTE_RULE);
 }
 
 Result<std::size_t> read_bed_count(const JsonObject& body, const Room& room, RoomKind kind) {
   if (!body.contains("beds")) return room.beds.size();
   if (kind != RoomKind::Dorm) return invalid_field("beds");
-  TRY_ASSIGN(const std::int64_t count, require_field(body, "beds", as_bed_count));
+  TRY_ASSIGN(const std::int64_t count, require_field(body, "beds", BED_COUNT_RULE));
   return static_cast<std::size_t>(count);
 }
 
