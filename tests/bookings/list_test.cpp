@@ -69,6 +69,25 @@ TEST_F(BookingListTest, ComesByFirstArrivalThenByCodeAndCountsBeyondTheLimit) {
   EXPECT_EQ(codes("from=2030-05-11"), "1001 999 1000 998");
 }
 
+TEST_F(BookingListTest, FindsTheFirstArrivalsAmongVeryManyMatches) {
+  // Every third is cancelled, and they arrive in another order than they were taken in.
+  sql(R"(WITH RECURSIVE numbers(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM numbers WHERE n < 6000)
+         INSERT INTO bookings(id,code,status,source,guest_name,created_at,updated_at)
+         SELECT n, n, CASE n % 3 WHEN 0 THEN 'cancelled' ELSE 'confirmed' END, 'phone', 'Ada', 0, 0 FROM numbers)");
+  for (const int stride : {7, 11}) {
+    sql(R"(INSERT INTO booking_lines(booking_id,room_id,arrive,depart,guests)
+           SELECT id, 1, date('2030-01-01', (id * ? % 3000) || ' days'), '2040-01-01', 1 FROM bookings)",
+        {stride});
+  }
+
+  const Json found = list("q=ada&limit=30").json();
+  EXPECT_EQ(found.at("total"), 4000);
+  std::string expected = sql(R"(SELECT booking_id FROM booking_lines WHERE booking_id % 3 > 0
+                                GROUP BY booking_id ORDER BY MIN(arrive), booking_id LIMIT 30)");
+  std::ranges::replace(expected, '\n', ' ');
+  EXPECT_EQ(column(found.at("bookings"), "code"), expected);
+}
+
 TEST_F(BookingListTest, RefusesTheFirstBadParameter) {
   const std::pair<std::string, const char*> cases[] = {
       {"status=x&q=" + std::string(101, 'a'), "q"},

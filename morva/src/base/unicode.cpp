@@ -19,8 +19,8 @@ struct Decoded {
   bool valid = false;
 };
 
-bool is_ascii(char c) {
-  return static_cast<unsigned char>(c) < 0x80;
+bool is_ascii(std::string_view text) {
+  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 /// The first character of a text that is not empty. A broken sequence counts as one character.
@@ -37,6 +37,12 @@ Decoded decode_first(std::string_view text) {
   Decoded invalid;
   while (invalid.length < most && (text[invalid.length] & 0xC0) == 0x80) ++invalid.length;
   return invalid;
+}
+
+void append_utf8(std::string& text, char32_t c) {
+  std::array<utf8proc_uint8_t, 4> bytes{};
+  const auto length = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), bytes.data());
+  text.append(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(length));
 }
 
 utf8proc_category_t category_of(char32_t c) {
@@ -75,6 +81,7 @@ bool ends_word(std::u32string_view text, std::size_t index) {
 }  // namespace
 
 bool is_valid_utf8(std::string_view text) {
+  if (is_ascii(text)) return true;
   while (!text.empty()) {
     const Decoded first = decode_first(text);
     if (!first.valid) return false;
@@ -96,11 +103,7 @@ std::u32string code_points(std::string_view text) {
 
 std::string to_utf8(std::u32string_view characters) {
   std::string text;
-  for (const char32_t c : characters) {
-    std::array<utf8proc_uint8_t, 4> bytes{};
-    const auto length = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), bytes.data());
-    text.append(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(length));
-  }
+  for (const char32_t c : characters) append_utf8(text, c);
   return text;
 }
 
@@ -153,22 +156,26 @@ std::string_view trim(std::string_view text) {
 }
 
 std::string to_lower(std::string_view text) {
-  if (std::ranges::all_of(text, is_ascii)) return ascii_lower(text);
+  if (is_ascii(text)) return ascii_lower(text);
 
-  const std::u32string characters = code_points(text);
-  std::u32string lower;
-  lower.reserve(characters.size());
-  for (std::size_t index = 0; index < characters.size(); ++index) {
-    const char32_t c = characters[index];
-    if (c == U'İ') {
-      lower += U"i\u0307";
-    } else if (c == U'Σ' && ends_word(characters, index)) {
-      lower += U'ς';
+  // A search lowers every name there is, so the text is decoded as a whole only for the letter that needs it.
+  const std::u32string characters = contains(text, "Σ") ? code_points(text) : U"";
+  std::string lower;
+  lower.reserve(text.size());
+  for (std::size_t index = 0; !text.empty(); ++index) {
+    const Decoded next = decode_first(text);
+    if (next.character < 0x80) {
+      lower += ascii_lower(text.front());
+    } else if (next.character == U'İ') {
+      lower += "i\u0307";
+    } else if (next.character == U'Σ' && ends_word(characters, index)) {
+      lower += "ς";
     } else {
-      lower += to_lower(c);
+      append_utf8(lower, to_lower(next.character));
     }
+    text.remove_prefix(next.length);
   }
-  return to_utf8(lower);
+  return lower;
 }
 
 char32_t to_lower(char32_t c) {

@@ -1,10 +1,7 @@
 #include "bookings/list.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <numeric>
-#include <set>
 
 #include "base/unicode.h"
 #include "bookings/store.h"
@@ -14,8 +11,6 @@ namespace {
 
 constexpr std::size_t MAX_SEARCH_LENGTH = 100;
 constexpr std::int64_t MAX_ROWS = 200;
-/// Fewer digits would be found in nearly every phone number.
-constexpr std::size_t MIN_PHONE_DIGITS = 3;
 
 std::optional<std::string> parse_search(std::string_view text) {
   text = trim(text);
@@ -32,54 +27,9 @@ std::optional<std::vector<BookingStatus>> parse_statuses(std::string_view text) 
   return std::vector{*status};
 }
 
-/// A search text in the forms that it is looked for in. SQLite's own matching knows the case of ASCII letters only.
-class Search {
- public:
-  explicit Search(std::string_view text)
-      : code_(text.substr(std::min(text.find_first_not_of('#'), text.size()))),
-        lower_(to_lower(text)),
-        digits_(digit_text(text)) {}
-
-  /// For a row of `for_each_candidate`.
-  bool matches(const Row& row) const {
-    const auto has_text = [&](std::size_t column) { return contains(to_lower(row.text(column)), lower_); };
-    return lower_.empty() || row.text(2) == code_ || has_text(3) || has_text(4) || has_text(5) ||
-           (digits_.size() >= MIN_PHONE_DIGITS && contains(digit_text(row.text(6)), digits_));
-  }
-
- private:
-  std::string code_;
-  std::string lower_;
-  std::string digits_;
-};
-
-/// The bookings that pass the filter's statuses and dates.
-Result<void> for_each_candidate(Db& db, const BookingFilter& filter, const std::function<void(const Row&)>& visit) {
-  std::string sql = fmt::format(R"(
-      SELECT id, (SELECT MIN(arrive) FROM booking_lines WHERE booking_id = b.id),
-             code, guest_name, guest_email, channel_ref, guest_phone
-      FROM bookings b WHERE status IN ({}))",
-                                fmt::join(std::vector(filter.statuses.size(), '?'), ","));
-  SqlParams params(filter.statuses.begin(), filter.statuses.end());
-
-  const std::string from = filter.from ? day_to_date(*filter.from) : "0000-01-01";
-  const std::string to = filter.to ? day_to_date(*filter.to) : "9999-12-31";
-  if (filter.from || filter.to) {
-    sql += " AND id IN (SELECT booking_id FROM booking_lines WHERE depart > ? AND arrive < ?)";
-    params.insert(params.end(), {from, to});
-  }
-  return db_for_each(db, sql, params, visit);
+bool listed_before(const Booking& a, const Booking& b) {
+  return a.arrive() != b.arrive() ? a.arrive() < b.arrive() : code_less(a.code, b.code);
 }
-
-struct Match {
-  bool operator<(const Match& other) const {
-    return arrive != other.arrive ? arrive < other.arrive : code_less(code, other.code);
-  }
-
-  BookingId id = 0;
-  std::string arrive;
-  std::string code;
-};
 
 JsonObject list_row_json(const Booking& booking, UnixTime now) {
   const auto add_guests = [](std::int64_t sum, const BookingLine& line) { return sum + line.guests; };
@@ -116,19 +66,11 @@ Result<BookingFilter> read_booking_filter(const QueryParams& params) {
 }
 
 Result<BookingList> booking_list(Db& db, const BookingFilter& filter) {
-  const Search search(filter.search);
-  BookingList list;
-  std::set<Match> first;
-  TRY(for_each_candidate(db, filter, [&](const Row& row) {
-    if (!search.matches(row)) return;
-    ++list.total;
-    first.insert({.id = row.integer(0), .arrive = row.text(1), .code = row.text(2)});
-    if (std::ssize(first) > filter.limit) first.erase(std::prev(first.end()));
-  }));
-
-  std::vector<BookingId> ids(first.size());
-  std::ranges::transform(first, ids.begin(), &Match::id);
-  TRY_ASSIGN(list.bookings, load_bookings(db, ids));
+  TRY_ASSIGN(const Shortlist shortlist, shortlist_bookings(db, filter));
+  BookingList list{.total = shortlist.total};
+  TRY_ASSIGN(list.bookings, load_bookings(db, shortlist.ids));
+  std::ranges::sort(list.bookings, listed_before);
+  if (std::ssize(list.bookings) > filter.limit) list.bookings.resize(static_cast<std::size_t>(filter.limit));
   return list;
 }
 

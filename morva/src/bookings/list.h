@@ -1,20 +1,10 @@
-// The list of bookings, with its search.
+// The list of bookings.
 #pragma once
 
 #include "base/query.h"
-#include "bookings/records.h"
+#include "bookings/search.h"
 
 namespace vendalune {
-
-struct BookingFilter {
-  /// A code, or a part of the guest's name, e-mail address or phone number, or of the channel's reference.
-  std::string search;
-  std::vector<BookingStatus> statuses{BookingStatus::Hold, BookingStatus::Confirmed};
-  /// With either of these, a booking needs a line that departs after `from` and arrives before `to`.
-  std::optional<DayNumber> from;
-  std::optional<DayNumber> to;
-  std::int64_t limit = 100;
-};
 
 /// From "q", "status", "from", "to" and "limit".
 Result<BookingFilter> read_booking_filter(const QueryParams& params);
@@ -26,7 +16,6 @@ struct BookingList {
   std::int64_t total = 0;
 };
 
-/// However many bookings match, only those that are returned are kept in memory.
 Result<BookingList> booking_list(Db& db, const BookingFilter& filter);
 
 JsonObject booking_list_json(const BookingList& list, UnixTime now);

@@ -71,10 +71,13 @@ class Statement {
       default:
         const auto* bytes = reinterpret_cast<const char*>(api().column_text(handle(), column));
         const std::string_view text(bytes, bytes ? static_cast<std::size_t>(api().column_bytes(handle(), column)) : 0);
-        if (is_valid_utf8(text)) {
-          cell.emplace<std::string>(text);
-        } else {
+        if (!is_valid_utf8(text)) {
           cell = to_valid_utf8(text);
+        } else if (auto* earlier = std::get_if<std::string>(&cell)) {
+          // A scan reads every row into the same cells, and so allocates next to nothing.
+          earlier->assign(text);
+        } else {
+          cell.emplace<std::string>(text);
         }
     }
   }
