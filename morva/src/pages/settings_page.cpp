@@ -133,9 +133,9 @@ Html render_newest_backup(Lang lang, const BackupEntry& entry) {
 }
 
 Html render_backup_box(Lang lang, const std::optional<BackupFolder>& backups) {
-  const Html newest = html(R"(<p class="muted">{}</p>)", backups && !backups->entries.empty()
-                                                             ? render_newest_backup(lang, backups->entries.back())
-                                                             : html_escape(translate(lang, "set_backup_none")));
+  Html newest = html(R"(<p class="muted">{}</p>)", backups && !backups->entries.empty()
+                                                       ? render_newest_backup(lang, backups->entries.back())
+                                                       : html_escape(translate(lang, "set_backup_none")));
   if (!backups) return newest;
   return html(R"(<fieldset data-backups><legend>{}</legend><p class="muted">{}</p>{}</fieldset>)",
               translate(lang, "set_backup_title"),
