@@ -8,7 +8,7 @@ import path from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 
-const BIN_DIR = process.env.VENDALUNE_BIN_DIR ?? fileURLToPath(new URL("../../../build/bin", import.meta.url));
+export const BIN_DIR = process.env.VENDALUNE_BIN_DIR ?? fileURLToPath(new URL("../../../build/bin", import.meta.url));
 
 /** Resolves to {url, dataFolder, stop} once the server listens. `stop` fails unless the server ends in good order. */
 export async function startServer({ program = "vendalune-serve", listen = "127.0.0.1:0" } = {}) {

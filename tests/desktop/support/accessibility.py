@@ -1,16 +1,17 @@
-# Prints, as JSON, what a screen reader would find on the screen: native menus and the web view's page alike.
+# Prints, as JSON, what a screen reader would find in the windows of one role: native menus and web pages alike.
 import json
+import sys
 
 import pyatspi
 
 
 def visit(element):
-    states = element.getState()
+    role, states = element.getRoleName(), element.getState()
     if states.contains(pyatspi.STATE_SHOWING):
         box = element.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         has_text = "Text" in pyatspi.listInterfaces(element)
         yield {
-            "role": element.getRoleName(),
+            "role": role,
             "name": element.name or "",
             "text": element.queryText().getText(0, -1) if has_text else "",
             "enabled": states.contains(pyatspi.STATE_SENSITIVE),
@@ -18,9 +19,12 @@ def visit(element):
             "x": box.x + box.width / 2,
             "y": box.y + box.height / 2,
         }
-    for child in filter(None, element):
-        yield from visit(child)
+    # The options of a closed list count as showing, and there can be hundreds.
+    if role != "combo box":
+        for child in filter(None, element):
+            yield from visit(child)
 
 
 programs = filter(None, pyatspi.Registry.getDesktop(0))
-print(json.dumps([found for program in programs for window in program for found in visit(window)]))
+windows = [window for program in programs for window in program if window.getRoleName() == sys.argv[1]]
+print(json.dumps([found for window in windows for found in visit(window)]))

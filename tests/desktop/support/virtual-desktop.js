@@ -88,13 +88,11 @@ export class VirtualDesktop {
 
   /** Waits for an icon in the notification area, and resolves to its middle as {x, y}. */
   trayIcon() {
-    return soon(async () => {
-      const tree = await this.run("xwininfo", "-tree", "-id", await this.#trayWindow());
-      const icon = tree.match(/\("[^"]+" "[^"]+"\) +(\d\d+)x(\d\d+)\S+ +\+(\d+)\+(\d+)/);
-      assert.ok(icon, "an icon in the tray");
-      const [width, height, x, y] = icon.slice(1).map(Number);
-      return { x: x + width / 2, y: y + height / 2 };
-    });
+    return soon(async () => (await this.#findTrayIcon()) ?? assert.fail("no icon in the tray"));
+  }
+
+  trayEmpty() {
+    return soon(async () => assert.equal(await this.#findTrayIcon(), undefined));
   }
 
   /** Every notification so far, as {title, body}. */
@@ -102,6 +100,14 @@ export class VirtualDesktop {
     await this.run("dunstctl", "close-all");
     const [history] = JSON.parse(await this.run("dunstctl", "history")).data;
     return history.map(({ summary, body }) => ({ title: summary.data, body: body.data }));
+  }
+
+  async #findTrayIcon() {
+    const tree = await this.run("xwininfo", "-tree", "-id", await this.#trayWindow());
+    const icon = tree.match(/\("[^"]+" "[^"]+"\) +(\d\d+)x(\d\d+)\S+ +\+(\d+)\+(\d+)/);
+    if (!icon) return undefined;
+    const [width, height, x, y] = icon.slice(1).map(Number);
+    return { x: x + width / 2, y: y + height / 2 };
   }
 
   async #trayWindow() {
