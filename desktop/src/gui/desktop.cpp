@@ -39,7 +39,11 @@ void Desktop::on_tray_menu_event(TrayCommand command) {
     case TrayCommand::Connect: window_.show_page("connect"); break;
     case TrayCommand::Autostart: std::ignore = set_autostart(!autostart_enabled()); break;
     case TrayCommand::UpdateCheck: updater_.switch_update_check(); break;
-    case TrayCommand::Quit: tray_.RemoveIcon(); quit_app(server_);
+    case TrayCommand::Quit:
+      // The icon goes last, since a new start hands over to this process for as long as it lives.
+      server_.stop();
+      tray_.RemoveIcon();
+      quit_app(server_);
   }
 }
 
