@@ -76,6 +76,11 @@ constexpr Access ACCESS[] = {
     {"DELETE", "/api/channels/9", Owner},
 
     // Booking pages
+    {"GET", "/calendar", Everyone},
+    {"GET", "/bookings", Desk},
+    {"GET", "/bookings/new", Desk},
+    {"GET", "/bookings/9", Desk},
+    {"GET", "/channels", Owner},
 
     // Front desk
     {"GET", "/today", Desk, "/cleaning"},

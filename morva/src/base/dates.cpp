@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 #include "base/text.h"
@@ -49,6 +50,17 @@ std::string day_to_date(DayNumber day) {
   const chrono::year_month_day civil(to_sys_days(day));
   return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(civil.year()), static_cast<unsigned>(civil.month()),
                      static_cast<unsigned>(civil.day()));
+}
+
+std::string format_date(std::string_view date, std::string_view format) {
+  const auto parts = split(date, '-');
+  if (parts.size() != 3) return std::string(date);
+  const auto [year, month, day] = std::array{parts[0], parts[1], parts[2]};
+  if (format == "YYYY/MM/DD") return fmt::format("{}/{}/{}", year, month, day);
+  if (format == "DD/MM/YYYY") return fmt::format("{}/{}/{}", day, month, year);
+  if (format == "MM/DD/YYYY") return fmt::format("{}/{}/{}", month, day, year);
+  if (format == "DD.MM.YYYY") return fmt::format("{}.{}.{}", day, month, year);
+  return std::string(date);
 }
 
 int weekday_of(DayNumber day) {

@@ -36,6 +36,10 @@ inline auto departure_after(DayNumber arrive) {
   };
 }
 
+/// A date in one of the formats that a property can choose, such as "DD.MM.YYYY". Any other format, and a text that
+/// does not have three parts, leaves it as it is.
+std::string format_date(std::string_view date, std::string_view format);
+
 /// 0 is Sunday.
 int weekday_of(DayNumber day);
 

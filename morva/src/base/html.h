@@ -6,6 +6,7 @@
 #include <concepts>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/enum_names.h"
 
@@ -71,6 +72,15 @@ Html html_each(const Range& items, Render render) {
   Html all;
   for (const auto& item : items) all += render(item);
   return all;
+}
+
+/// The items with `separator` between them. Each of the two is escaped unless it is Html.
+template <class Range, class Separator>
+Html html_join(const Range& items, const Separator& separator) {
+  bool first = true;
+  return html_each(items, [&](const auto& item) {
+    return std::exchange(first, false) ? to_html(item) : to_html(separator) + to_html(item);
+  });
 }
 
 }  // namespace vendalune

@@ -51,4 +51,11 @@ QueryParams split_query(std::string_view query) {
   return params;
 }
 
+std::string_view query_param(std::string_view query, std::string_view name) {
+  for (const std::string_view piece : split(query, '&')) {
+    if (const auto [key, value] = cut(piece, '='); key == name && value) return *value;
+  }
+  return {};
+}
+
 }  // namespace vendalune

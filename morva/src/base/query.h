@@ -17,6 +17,10 @@ Result<QueryParams> parse_query(std::string_view query);
 /// The same without decoding, for parameters that are only ever digits and dashes.
 QueryParams split_query(std::string_view query);
 
+/// For pages, which take an address as a wish and refuse nothing: the first value of that name as it was written,
+/// or the empty text.
+std::string_view query_param(std::string_view query, std::string_view name);
+
 /// Stores what `rule` makes of the parameter's text in `target`, which an absent parameter leaves as it is. A text
 /// for which the rule gives nothing is refused as an invalid field.
 template <class T, class Rule>

@@ -37,6 +37,17 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   return pieces;
 }
 
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    auto [line, rest] = cut(text, '\n');
+    if (rest && line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+    text = rest.value_or("");
+  }
+  return lines;
+}
+
 Cut cut(std::string_view text, char separator) {
   const std::size_t at = text.find(separator);
   if (at == std::string_view::npos) return {text, std::nullopt};

@@ -45,6 +45,9 @@ inline bool contains(std::string_view text, std::string_view piece) {
 /// Every piece between separators, the empty ones included; the empty text is one empty piece.
 std::vector<std::string_view> split(std::string_view text, char separator);
 
+/// The lines without their LF or CR LF. A line end at the very end starts no further line.
+std::vector<std::string_view> split_lines(std::string_view text);
+
 struct Cut {
   std::string_view before;
   /// Nothing when the text has no separator, and `before` is all of it.

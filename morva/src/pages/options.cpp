@@ -16,6 +16,10 @@ Html render_options(const std::vector<Option>& options, std::string_view current
   return html_each(options, [&](const Option& option) { return render_option(current, option); });
 }
 
+Html render_number_option(std::int64_t current, std::int64_t value, const Html& label) {
+  return html(R"(<option value="{}"{}>{}</option>)", value, attribute_if(value == current, "selected"), label);
+}
+
 Html translated_options(Lang lang, std::string_view key_prefix, std::span<const char* const> words,
                         std::string_view current) {
   return html_each(words, [&](std::string_view word) {
@@ -26,7 +30,7 @@ Html translated_options(Lang lang, std::string_view key_prefix, std::span<const 
 Html number_options(std::int64_t first, std::int64_t last, std::int64_t current) {
   Html options;
   for (std::int64_t number = first; number <= last; ++number) {
-    options += html(R"(<option value="{0}"{1}>{0}</option>)", number, attribute_if(number == current, "selected"));
+    options += render_number_option(current, number, to_html(number));
   }
   return options;
 }

@@ -19,6 +19,7 @@ struct Option {
 
 Html render_option(std::string_view current, const Option& option);
 Html render_options(const std::vector<Option>& options, std::string_view current);
+Html render_number_option(std::int64_t current, std::int64_t value, const Html& label);
 
 /// Each word under the catalogue's text for `key_prefix` and that word.
 Html translated_options(Lang lang, std::string_view key_prefix, std::span<const char* const> words,

@@ -10,4 +10,10 @@ namespace vendalune {
 Result<Response> serve_booking_page(RequestContext& context, PageAccess access,
                                     const std::function<Result<Response>(Db&, const BookingPageContext&)>& answer);
 
+Result<Response> handle_calendar_page(RequestContext& context);
+Result<Response> handle_booking_list_page(RequestContext& context);
+Result<Response> handle_new_booking_page(RequestContext& context);
+Result<Response> handle_booking_page(RequestContext& context);
+Result<Response> handle_channels_page(RequestContext& context);
+
 }  // namespace vendalune

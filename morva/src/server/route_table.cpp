@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "routes/auth.h"
+#include "routes/booking_pages.h"
 #include "routes/bookings.h"
 #include "routes/builtin.h"
 #include "routes/front_desk.h"
@@ -81,6 +82,15 @@ constexpr RouteRow ROUTES[] = {
     // Booking pages
     {"/bookings.css", {Get}, serve_static_asset},
     {"/bookings.js", {Get}, serve_static_asset},
+    {"/cal.js", {Get}, serve_static_asset},
+    {"/blist.js", {Get}, serve_static_asset},
+    {"/book.js", {Get}, serve_static_asset},
+    {"/chan.js", {Get}, serve_static_asset},
+    {"/calendar", {Get}, handle_calendar_page},
+    {"/bookings", {Get}, handle_booking_list_page},
+    {"/bookings/new", {Get}, handle_new_booking_page},
+    {"/bookings/{id}", {Get}, handle_booking_page},
+    {"/channels", {Get}, handle_channels_page},
 
     // Front desk
     {"/today", {Get}, handle_today_page},

@@ -10,15 +10,20 @@ function clearError(container) {
   return line;
 }
 
-/** Marks and focuses the field `name`, and gives it. For "lines" that is the field `key` in the row numbered `line`. */
-function markInvalid(container, name, line, key) {
+/** The field `name`; for "lines", the field `key` in the row numbered `line`. */
+function findField(container, name, line, key) {
   const inLineRow = name === "lines" && typeof line === "number" && key;
   const scope = inLineRow ? container.querySelectorAll("[data-line-row]")[line] : container;
   const wanted = String((inLineRow ? key : name) ?? "").replace(/["\\]/g, "");
-  const field = wanted ? scope?.querySelector(`[name="${CSS.escape(wanted)}"]`) : null;
+  return (wanted && scope?.querySelector(`[name="${CSS.escape(wanted)}"]`)) || null;
+}
+
+/** Marks and focuses a field, given by its name or as the element itself, and gives the element. */
+function markInvalid(container, name, line, key) {
+  const field = name instanceof Element ? name : findField(container, name, line, key);
   field?.setAttribute("aria-invalid", "true");
   field?.focus();
-  return field ?? null;
+  return field;
 }
 
 /**
@@ -33,7 +38,7 @@ function showError(container, answer, options) {
   const values = {
     room: options?.room ?? answer?.room ?? answer?.unit ?? "",
     code: options?.code ?? answer?.code ?? "",
-    field: fieldLabelOf(container, field, name),
+    field: fieldLabelOf(container, field, name instanceof Element ? name.name : name),
   };
   setMessage(line, fillPlaceholders(sentence, values));
   return line;

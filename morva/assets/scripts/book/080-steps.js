@@ -1,0 +1,78 @@
+// The buttons that take a booking or its stay one step on, or back.
+
+const MAX_REASON_LENGTH = 200;
+
+/**
+ * Makes `button` post `body(reason)` to the booking's `path`. It asks `question()` first, unless that is empty; with a
+ * `reasonPrompt` the question has a field for the reason. A refusal is shown in the area around the button.
+ */
+function bindStep(button, { path = "/status", question, yes = VDB.t("td_yes"), reasonPrompt, body }) {
+  const area = button.closest("[data-status-actions], [data-stay-box]");
+
+  async function send(reason = "") {
+    VDB.clearError(area);
+    const { ok, data } = await changeBooking("POST", path, body(reason));
+    if (ok) showSaved();
+    else showRefusal(area, data, { room: bookedUnitName(data) }).scrollIntoView({ block: "center" });
+    return ok;
+  }
+
+  async function sendAtOnce() {
+    button.disabled = true;
+    if (!(await send())) button.disabled = false;
+  }
+
+  function ask() {
+    const attributes = { name: "reason", maxlength: MAX_REASON_LENGTH };
+    const reasonField =
+      reasonPrompt && makeElement("input", { ...attributes, placeholder: reasonPrompt, "aria-label": reasonPrompt });
+    const { box, dismiss } = openTwoStep(button, question(), yes, () => send(reasonField?.value.trim()));
+    if (reasonField) box.lastElementChild.before(reasonField);
+    box.addEventListener("keydown", ({ key }) => key === "Escape" && dismiss());
+    box.scrollIntoView({ block: "center" });
+  }
+
+  button.addEventListener("click", () => {
+    if (button.hidden) return; // The bottom bar was pressed again while the question is open.
+    if (question()) ask();
+    else sendAtOnce();
+  });
+}
+
+function bindStatusSteps(actions) {
+  const forEach = (selector, bind) => actions.querySelectorAll(selector).forEach(bind);
+
+  forEach("[data-confirm-hold], [data-reinstate]", (button) => {
+    bindStep(button, { question: () => button.textContent, body: () => ({ status: "confirmed" }) });
+  });
+  forEach("[data-extend-hold]", (button) => {
+    const hours = actions.querySelector('[name="hold_hours"]');
+    const body = () => ({ status: "hold", hold_hours: Number(hours.value) });
+    bindStep(button, { question: () => button.textContent, body });
+  });
+  forEach("[data-cancel]", (button) => {
+    const { mQ: question, mYes: yes, mReason: reasonPrompt } = button.dataset;
+    const body = (reason) => ({ status: "cancelled", reason });
+    bindStep(button, { question: () => question, yes, reasonPrompt, body });
+  });
+  forEach("[data-noshow]", (button) => {
+    const { mHelp: question, mYes: yes, arrive } = button.dataset;
+    button.hidden = !hasCome(arrive);
+    bindStep(button, { question: () => question, yes, body: () => ({ status: "noshow" }) });
+  });
+}
+
+function bindStaySteps(guestName) {
+  const questions = {
+    checkin: ({ arrive }) => (hasCome(arrive) ? "" : VDB.fmt("td_early_q", { date: VDB.date(arrive) })),
+    checkout: () => VDB.fmt("td_checkout_q", { name: guestName }),
+    "checkin-undo": () => VDB.t("td_undo_q"),
+    "checkout-undo": () => VDB.t("td_undo_q"),
+  };
+  for (const [action, questionFor] of Object.entries(questions)) {
+    for (const button of document.querySelectorAll(`[data-${action}], [data-line-${action}]`)) {
+      const lines = (button.dataset.lines ?? button.dataset.line).split(",").map(Number);
+      bindStep(button, { path: `/${action}`, question: () => questionFor(button.dataset), body: () => ({ lines }) });
+    }
+  }
+}
