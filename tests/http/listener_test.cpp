@@ -75,6 +75,8 @@ TEST_F(ListenerTest, SpeaksHttp) {
       {post + "content-length: 10\r\n\r\n0123456789", "200 [/p  0123456789]"},
       {post + "transfer-encoding: chunked\r\n\r\n2\r\nab\r\n1\r\nc\r\n0\r\n\r\n", "200 [/p  abc]"},
       {post + "transfer-encoding: chunked\r\n\r\n6\r\n012345\r\n6\r\n012345\r\n0\r\n\r\n", "200 [/p  unread]"},
+      {post + "transfer-encoding: chunked\r\n\r\n1;" + std::string(100'000, 'x') + "\r\na\r\n0\r\n\r\n",
+       "200 [/p  unread]"},
       {post + "content-length: 9\r\n\r\nbroken", "200 [/p  unread]"},
       {post + "content-length: 3000000\r\n\r\n" + std::string(3'000'000, 'x'), "200 [/p  unread]"},
       {post + "content-length: 12x\r\n\r\n", "400 "},
@@ -96,10 +98,14 @@ TEST_F(ListenerTest, OneConnectionCarriesManyRequests) {
   EXPECT_THAT(replies, EndsWith("[/2  ]"));
 }
 
-TEST_F(ListenerTest, NoHeaderIsLongEnoughToEndTheConnectionWithoutAnAnswer) {
+TEST_F(ListenerTest, NoFieldBeforeOrAfterTheBodyIsTooLongForAnAnswer) {
   listen();
-  for (std::size_t length = 65'500; length < 65'560; ++length) {
-    EXPECT_NE(parse_reply(exchange("GET / HTTP/1.1\r\nx: " + std::string(length, 'x') + "\r\n\r\n")).status, 0);
+  for (const char* start : {"GET / HTTP/1.1\r\n", "POST / HTTP/1.1\r\ntransfer-encoding: chunked\r\n\r\n0\r\n"}) {
+    for (std::size_t length = 65'500; length < 65'560; ++length) {
+      const std::string filler(length, 'x');
+      EXPECT_NE(parse_reply(exchange(fmt::format("{}x:{}\r\n\r\n", start, filler))).status, 0);
+      EXPECT_NE(parse_reply(exchange(fmt::format("{}{}:\r\n\r\n", start, filler))).status, 0);
+    }
   }
 }
 

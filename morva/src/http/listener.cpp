@@ -156,7 +156,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   tcp::socket socket_;
   asio::steady_timer deadline_;
   std::chrono::milliseconds timeout_;
-  boost::beast::flat_buffer buffer_;
+  /// The parser sets no limit on a chunk's size line or on the fields after the last chunk, and throws on a field of
+  /// 64 KiB. It needs either in one piece, so the size of this buffer is the limit.
+  boost::beast::flat_buffer buffer_{MAX_HEAD_SIZE};
   std::string peer_;
   bool idle_ = true;
 };
@@ -237,7 +239,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     const ErrorCode error = co_await connection.read_head(parser);
     if (error == http::error::end_of_stream) co_return false;
     if (error) {
-      const bool too_large = error == http::error::header_limit;
+      const bool too_large = error == http::error::header_limit || error == http::error::buffer_overflow;
       const std::string head = head_text({too_large ? HttpStatus::HeadTooLarge : HttpStatus::BadRequest}, false);
       co_await connection.write(head, "");
       co_return false;
@@ -293,6 +295,7 @@ Result<std::unique_ptr<Listener>> Listener::bind(const SocketAddress& address, L
 Listener::Listener(std::shared_ptr<Core> core, SocketAddress local_address)
     : core_(std::move(core)), local_address_(std::move(local_address)) {}
 
+// NOLINTNEXTLINE(bugprone-exception-escape): without the memory to stop its thread, the program has to end.
 Listener::~Listener() {
   if (!thread_.joinable()) return;
   core_->stop();

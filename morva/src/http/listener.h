@@ -37,7 +37,7 @@ class Listener {
   static Result<std::unique_ptr<Listener>> bind(const SocketAddress& address, ListenerTimeouts timeouts = {});
 
   /// Stops: idle connections close at once, and requests in progress get their time to finish.
-  ~Listener();
+  ~Listener();  // NOLINT(bugprone-exception-escape)
 
   const SocketAddress& local_address() const { return local_address_; }
 
