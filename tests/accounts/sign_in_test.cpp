@@ -93,6 +93,14 @@ TEST_F(LoginTest, ALockHoldsForTheAddressAndTheLoginUntilItsOldestFailureAgesOut
   EXPECT_EQ(attempt("127.0.0.1", "owner").status, 200);
 }
 
+TEST_F(LoginTest, APasswordThatIsReplacedWhileItIsBeingVerifiedLetsNobodyIn) {
+  // Logins run one at a time, so nearly every moment of this burst falls into a verification.
+  statuses_of_burst(12, [&](int index) {
+    return index > 0 ? log_in("staff") : owner().post("/api/users/2/password", R"({"password":"another one"})");
+  });
+  EXPECT_EQ(sql("SELECT count(*) FROM sessions WHERE user_id = 2"), "0");
+}
+
 TEST_F(LoginTest, LogoutEndsOneSessionAndIsNeverUndoneByARenewal) {
   const Client other_browser = visitor().with_session_of(log_in("staff"));
   sql("UPDATE sessions SET last_seen = last_seen - 600");

@@ -20,21 +20,35 @@ const std::string& dummy_password_hash() {
   return hash;
 }
 
-/// The active user with that login and password.
-Result<std::optional<User>> authenticate(Db& db, std::string_view login, std::string_view password) {
+/// A user who has given the password of which `password_hash` is the hash.
+struct Proof {
+  User user;
+  std::string password_hash;
+};
+
+/// Proves the active user with that login, or refuses with `refusal`.
+Result<Proof> authenticate(Db& db, std::string_view login, std::string_view password, const Failure& refusal) {
   const std::string sql = fmt::format("SELECT {}, u.pw FROM users u WHERE login = ?", USER_COLUMNS);
   TRY_ASSIGN(const auto row, db_first_row(db, sql, {login}));
   const bool matches = verify_password(password, row ? row->text(6) : dummy_password_hash());
-  if (!matches || !row) return std::nullopt;
-  const User user = read_user(*row);
-  return user.active ? std::optional(user) : std::nullopt;
+  if (!matches || !row) return refusal;
+  Proof proof{read_user(*row), row->text(6)};
+  if (!proof.user.active) return refusal;
+  return proof;
+}
+
+/// A password is verified without the write lock. Meanwhile an owner may have replaced it, or stopped the account, to
+/// shut out the very person who gave it.
+Result<void> require_still_valid(Db& db, const Proof& proof, const Failure& refusal) {
+  TRY_ASSIGN(const bool valid, db_exists(db, "SELECT 1 FROM users WHERE id = ? AND pw = ? AND active = 1",
+                                         {proof.user.id, proof.password_hash}));
+  if (!valid) return refusal;
+  return {};
 }
 
 Result<void> change_own_password(Db& db, const SessionUser& user, std::string_view password_hash, UnixTime now) {
-  return run_in_transaction(db, [&]() -> Result<void> {
-    TRY(replace_password(db, user.id, password_hash, user.token_hash));
-    return audit_log(db, now, user.id, "user.password", {{"id", user.id}, {"self", true}});
-  });
+  TRY(replace_password(db, user.id, password_hash, user.token_hash));
+  return audit_log(db, now, user.id, "user.password", {{"id", user.id}, {"self", true}});
 }
 
 }  // namespace
@@ -72,16 +86,17 @@ Result<SignIn> check_login(Db& db, const JsonObject& body, std::string_view clie
   TRY_ASSIGN(const auto password, require_text_field(body, "password"));
   const std::string login = to_lower(trim(typed_login));
 
+  const Failure bad_login = refuse(HttpStatus::Unauthorized, "bad_login");
   SignIn sign_in;
-  TRY(run_throttled(db, {fmt::format("ip:{}", client_ip), login_throttle_key(login)},
-                    [&](UnixTime now) -> Result<void> {
-                      TRY_ASSIGN(const auto user, authenticate(db, login, password));
-                      if (!user) return refuse(HttpStatus::Unauthorized, "bad_login");
-                      return run_in_transaction(db, [&]() -> Result<void> {
-                        TRY_ASSIGN(sign_in, create_session(db, *user, now));
-                        return clear_failures(db, login_throttle_key(login));
-                      });
-                    }));
+  const auto attempt = [&](UnixTime now) -> Result<void> {
+    TRY_ASSIGN(const Proof proof, authenticate(db, login, password, bad_login));
+    return run_in_transaction(db, [&]() -> Result<void> {
+      TRY(require_still_valid(db, proof, bad_login));
+      TRY_ASSIGN(sign_in, create_session(db, proof.user, now));
+      return clear_failures(db, login_throttle_key(login));
+    });
+  };
+  TRY(run_throttled(db, {fmt::format("ip:{}", client_ip), login_throttle_key(login)}, attempt));
   return sign_in;
 }
 
@@ -89,11 +104,14 @@ Result<void> verify_and_change_password(Db& db, const SessionUser& user, const J
   TRY_ASSIGN(const auto current, require_text_field(body, "current"));
   TRY_ASSIGN(const auto password, require_text_field(body, "password"));
 
+  const Failure bad_password = refuse(HttpStatus::Unauthorized, "bad_password");
   return run_throttled(db, {login_throttle_key(user.login)}, [&](UnixTime now) -> Result<void> {
-    TRY_ASSIGN(const auto proven, authenticate(db, user.login, current));
-    if (!proven) return refuse(HttpStatus::Unauthorized, "bad_password");
+    TRY_ASSIGN(const Proof proof, authenticate(db, user.login, current, bad_password));
     TRY_ASSIGN(const std::string password_hash, hash_new_password(password));
-    return change_own_password(db, user, password_hash, now);
+    return run_in_transaction(db, [&]() -> Result<void> {
+      TRY(require_still_valid(db, proof, bad_password));
+      return change_own_password(db, user, password_hash, now);
+    });
   });
 }
 
