@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "base/crypto.h"
+#include "db/transaction.h"
 
 namespace vendalune {
 namespace {
@@ -34,13 +35,12 @@ Result<std::optional<SessionUser>> lookup_session(Db& db, std::string_view token
 
   // A refresh that fails is no reason to refuse the user; the next request tries again.
   const bool renewed = row->integer(6) <= now - REFRESH_AFTER &&
-                       db_execute(db, "UPDATE sessions SET last_seen = ? WHERE token_hash = ?", {now, hash});
+                       db_write(db, "UPDATE sessions SET last_seen = ? WHERE token_hash = ?", {now, hash});
   return SessionUser{read_user(*row), hash, renewed};
 }
 
 Result<void> end_session(Db& db, const SessionUser& user) {
-  TRY(db_execute(db, "DELETE FROM sessions WHERE token_hash = ?", {user.token_hash}));
-  return {};
+  return db_write(db, "DELETE FROM sessions WHERE token_hash = ?", {user.token_hash});
 }
 
 }  // namespace vendalune

@@ -24,7 +24,7 @@ std::string token_hash(std::string_view token);
 
 Result<SignIn> create_session(Db& db, const User& user, UnixTime now);
 
-/// The user of a live session, unless they were stopped.
+/// The user of a live session, unless they were stopped. Call this and the next outside any transaction.
 Result<std::optional<SessionUser>> lookup_session(Db& db, std::string_view token, UnixTime now);
 
 Result<void> end_session(Db& db, const SessionUser& user);

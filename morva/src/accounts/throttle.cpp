@@ -14,7 +14,7 @@ constexpr std::int64_t MAX_FAILURES = 5;
 std::mutex one_attempt_at_a_time;
 
 Result<void> refuse_if_locked(Db& db, const std::vector<ThrottleKey>& keys, UnixTime now) {
-  TRY(db_execute(db, "DELETE FROM login_fail WHERE at <= ?", {now - WINDOW}));
+  TRY(db_write(db, "DELETE FROM login_fail WHERE at <= ?", {now - WINDOW}));
 
   UnixTime retry_after = 0;
   for (const ThrottleKey& key : keys) {

@@ -28,4 +28,9 @@ Result<void> Transaction::commit() {
   return {};
 }
 
+Result<void> db_write(Db& db, std::string_view sql, const SqlParams& params) {
+  TRY(run_in_transaction(db, [&] { return db_execute(db, sql, params); }));
+  return {};
+}
+
 }  // namespace vendalune

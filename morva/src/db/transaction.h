@@ -34,4 +34,8 @@ std::invoke_result_t<Work> run_in_transaction(Db& db, Work work) {
   return result;
 }
 
+/// One statement as a transaction of its own. A bare `db_execute` would not queue, and can starve among the writers
+/// that do.
+Result<void> db_write(Db& db, std::string_view sql, const SqlParams& params);
+
 }  // namespace vendalune
