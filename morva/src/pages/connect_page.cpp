@@ -8,12 +8,22 @@ namespace vendalune {
 namespace {
 
 using qrcodegen::QrCode;
+using qrcodegen::QrSegment;
+
+/// The encoder uses one mode for a whole text, but only the scheme of an address needs the costly byte mode. Fewer
+/// modules are larger ones, which a camera reads from further away.
+std::vector<QrSegment> qr_segments(const std::string& address) {
+  const std::size_t tail = address.find_last_not_of("0123456789.:/") + 1;
+  auto segments = QrSegment::makeSegments(address.substr(0, tail).c_str());
+  if (tail < address.size()) segments.push_back(QrSegment::makeAlphanumeric(address.substr(tail).c_str()));
+  return segments;
+}
 
 std::optional<QrCode> encode_qr(const std::string& text) {
   try {
     constexpr int best_mask = -1;
-    return QrCode::encodeSegments(qrcodegen::QrSegment::makeSegments(text.c_str()), QrCode::Ecc::MEDIUM,
-                                  QrCode::MIN_VERSION, QrCode::MAX_VERSION, best_mask, /*boostEcl=*/false);
+    return QrCode::encodeSegments(qr_segments(text), QrCode::Ecc::MEDIUM, QrCode::MIN_VERSION, QrCode::MAX_VERSION,
+                                  best_mask, /*boostEcl=*/false);
   } catch (const qrcodegen::data_too_long&) {
     return std::nullopt;
   }
