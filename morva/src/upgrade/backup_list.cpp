@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "base/text.h"
@@ -33,9 +34,12 @@ std::vector<BackupEntry> list_backups(const Path& folder) {
   std::vector<BackupEntry> backups;
   std::error_code error;
   for (std::filesystem::directory_iterator file(folder, error), end; !error && file != end; file.increment(error)) {
-    if (auto backup = parse_backup_name(path_text(file->path().filename()))) backups.push_back(std::move(*backup));
+    // On Windows a name need not be valid Unicode, and such a one has no text. Ours are plain ASCII.
+    const Path name = file->path().filename();
+    if (!std::ranges::all_of(name.native(), [](auto c) { return c > 0 && c < 0x7F; })) continue;
+    if (auto backup = parse_backup_name(path_text(name))) backups.push_back(std::move(*backup));
   }
-  std::ranges::sort(backups);
+  std::ranges::sort(backups, {}, [](const BackupEntry& it) { return std::tie(it.stamp, it.counter, it.file_name); });
   return backups;
 }
 

@@ -1,7 +1,6 @@
 // The copies of the database that were made before upgrades, known by their file names alone.
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,15 +10,12 @@
 
 namespace vendalune {
 
-/// Sorts oldest first.
 struct BackupEntry {
   /// YYYYMMDD-HHMMSS, in UTC.
   std::string stamp;
   /// Tells apart the backups of one second, from 1.
   std::uint32_t counter = 1;
   std::string file_name;
-
-  auto operator<=>(const BackupEntry&) const = default;
 };
 
 inline Path backups_folder(const Path& data_dir) {
