@@ -1,0 +1,169 @@
+import assert from "node:assert/strict";
+import { day, line, setUpHostel } from "./support/hostel.js";
+import { eventually, expectAddress, expectText, PHONE, story, submit, text, untilLoaded } from "./support/index.js";
+
+const heading = (page, list) => page.locator(`[data-today="${list}"] [data-count]`);
+const card = (page, list, { id }) => page.locator(`[data-today="${list}"] [data-booking-id="${id}"]`);
+
+/** The units that the cleaning page comes to show, in their order. */
+function expectUnits(page, expected) {
+  const shown = () => page.locator("[data-unit]:visible").evaluateAll((cards) => cards.map((it) => it.dataset.unit));
+  return eventually(async () => assert.equal((await shown()).join(" "), expected));
+}
+
+async function confirmStep(scope, action, question) {
+  await scope.locator(`[data-${action}]`).click();
+  await expectText(scope.locator(".confirm-msg"), question);
+  await scope.locator("[data-confirm-yes]").click();
+}
+
+story("a turnover day between the desk and a cleaner's phone, with every step undone once", async (app) => {
+  const hostel = await setUpHostel(app);
+  const leaving = await hostel.book([line("r2", -2, 0)], { guest_name: "Lena <b>" });
+  const coming = await hostel.book([line("r2", 0, 2)], { guest_name: "Carlos" });
+  await hostel.owner.api("POST", `/api/bookings/${leaving.id}/checkin`, { all: true });
+  const desk = await hostel.open("/today", {}, await app.addUser("staff"));
+  const [departure, arrival] = [card(desk, "departures", leaving), card(desk, "arrivals", coming)];
+
+  const checkOut = async () => {
+    await confirmStep(departure, "checkout", text("td_checkout_q", { name: "Lena <b>" }));
+    await expectText(heading(desk, "departures"), text("td_departures_fmt", { done: 1, n: 1 }));
+  };
+  await checkOut();
+  await confirmStep(departure, "checkout-undo", text("td_undo_q"));
+  await checkOut();
+  assert.equal(await arrival.locator("[data-to-cleaning]").getAttribute("href"), "/cleaning#u-r2");
+
+  const phone = await hostel.open("/today", PHONE, await app.addUser("cleaner"));
+  await expectAddress(phone, "/cleaning");
+  await expectUnits(phone, "r2 r1 r3 b1 b2 b3 b4");
+  const room = phone.locator('[data-unit="r2"]');
+  assert.deepEqual(await room.locator(".cl-tags span").allInnerTexts(), [
+    text("cl_arrives_today"),
+    text("cl_left_today"),
+  ]);
+  for (const [button, n] of [
+    ["clean", 0],
+    ["dirty", 1],
+    ["clean", 0],
+  ]) {
+    await room.locator(`[data-${button}]`).tap();
+    await expectText(phone.locator("[data-count]"), text("cl_count_fmt", { n }));
+  }
+  await room.locator("[data-note]").tap();
+  await submit(room.locator("form"), { note: "  Charger found " });
+  await eventually(async () => assert.equal(await room.locator(".cl-note").textContent(), "Charger found"));
+
+  await desk.reload();
+  await expectText(arrival.locator(".td-unit .small"), text("cl_clean"));
+  await arrival.locator("[data-checkin]").click();
+  await expectText(heading(desk, "in_house"), text("td_in_house_fmt", { n: 1 }));
+  await confirmStep(arrival, "checkin-undo", text("td_undo_q"));
+  await expectText(heading(desk, "arrivals"), text("td_arrivals_fmt", { done: 0, n: 1 }));
+  await arrival.locator("[data-checkin]").click();
+  await expectText(heading(desk, "arrivals"), text("td_arrivals_fmt", { done: 1, n: 1 }));
+
+  await untilLoaded(desk, () => arrival.locator(".td-name").click());
+  await expectAddress(desk, `/bookings/${coming.id}`);
+});
+
+story("a guest is checked in and out from the booking's own page", async (app) => {
+  const hostel = await setUpHostel(app);
+  const { id } = await hostel.book([line("r1", 0, 1)]);
+  const page = await hostel.open(`/bookings/${id}`);
+  const actions = page.locator("[data-status-actions]");
+
+  await untilLoaded(page, () => actions.locator("[data-checkin]").click());
+  assert.equal((await hostel.stored(id)).stay, "in_house");
+  await untilLoaded(page, () => confirmStep(actions, "checkout", text("td_checkout_q", { name: "Ada" })));
+  assert.equal((await hostel.stored(id)).stay, "departed");
+});
+
+story("a party is checked in at once, an early guest after a question, and a hold not at all", async (app) => {
+  const hostel = await setUpHostel(app, { date_format: "YYYY-MM-DD" });
+  const party = await hostel.book([line("r1", 0, 2), line("b1", 0, 2), line("b2", 0, 2)]);
+  const hold = await hostel.book([line("r2", 0, 1)], { status: "hold" });
+  const early = await hostel.book([line("r2", 1, 2)]);
+  const page = await hostel.open("/today");
+
+  const partyCard = card(page, "arrivals", party);
+  await partyCard.getByRole("button", { name: `101 ${text("td_checkin")}` }).click();
+  await partyCard.locator("[data-checkin-undo]").waitFor();
+  await partyCard.locator(".td-all [data-checkin]").click();
+  await expectText(heading(page, "arrivals"), text("td_arrivals_fmt", { done: 1, n: 2 }));
+
+  await card(page, "arrivals", hold).locator("[data-checkin]").click();
+  await expectText(page.getByRole("alert"), text("err_hold"));
+  await card(page, "arrivals", hold).locator("[data-checkin]:enabled").waitFor();
+
+  const earlyCard = card(page, "tomorrow", early);
+  await earlyCard.locator("[data-checkin]").click();
+  await page.keyboard.press("Escape");
+  assert.equal(await earlyCard.locator("[data-checkin]:focus").count(), 1);
+  await confirmStep(earlyCard, "checkin", text("td_early_q", { date: day(1) }));
+  await expectText(earlyCard.locator(".done"), text("td_done_in"));
+
+  await page.click("[data-day-next]");
+  await card(page, "departures", hold).waitFor();
+  await expectAddress(page, `/today?date=${day(1)}`);
+});
+
+story("before the day boundary both boards still show the previous business day", async (app) => {
+  const hostel = await setUpHostel(app, { day_boundary_hour: 4 });
+  await hostel.book([{ unit: "r2", arrive: "2030-05-10", depart: "2030-05-12" }]);
+  const page = await hostel.open("/", { timezoneId: "Asia/Seoul" });
+
+  for (const [clock, businessDay, arriving] of [
+    ["03:59", "2030-05-10", "r2"],
+    ["04:00", "2030-05-11", ""],
+  ]) {
+    await page.clock.setFixedTime(`2030-05-11T${clock}:00+09:00`);
+    await page.goto("/today");
+    await expectAddress(page, `/today?date=${businessDay}`);
+    await expectText(heading(page, "arrivals"), text("td_arrivals_fmt", { done: 0, n: arriving ? 1 : 0 }));
+
+    await page.goto("/cleaning");
+    await page.locator('[data-unit="r2"]').waitFor();
+    await page.click('[data-filter="today"]');
+    await expectUnits(page, arriving);
+  }
+});
+
+story("the cleaning board follows a link, and its refresh waits for an open note", async (app) => {
+  const hostel = await setUpHostel(app);
+  const page = await hostel.open("/", PHONE);
+  await page.clock.install();
+  await page.goto("/cleaning#u-b4");
+  const bed = page.locator('[data-unit="b4"]');
+  await bed.and(page.locator(":focus")).waitFor();
+
+  await bed.locator("[data-note]").tap();
+  await page.keyboard.type("Half a thought");
+  await hostel.owner.api("POST", "/api/cleaning/r3", { state: "dirty" });
+  let loads = 0;
+  page.on("request", (request) => request.url().includes("/api/cleaning") && loads++);
+  await page.clock.fastForward("01:00");
+  assert.equal(await bed.locator('[name="note"]').inputValue(), "Half a thought");
+
+  await page.keyboard.press("Escape");
+  await page.click('[data-filter="dirty"]');
+  await page.clock.fastForward("01:00");
+  await expectUnits(page, "r3");
+  assert.equal(loads, 1);
+});
+
+story("a board that has lost the server says so and stays usable, and one without a session leaves", async (app) => {
+  const hostel = await setUpHostel(app);
+  const page = await hostel.open("/cleaning", PHONE);
+  const button = page.locator('[data-unit="r1"] .cl-big');
+  await button.waitFor();
+
+  await page.context().setOffline(true);
+  await button.tap();
+  await expectText(page.getByRole("alert"), text("err_generic"));
+
+  await page.context().setOffline(false);
+  await hostel.owner.api("POST", "/api/logout");
+  await button.tap();
+  await expectAddress(page, "/login");
+});
