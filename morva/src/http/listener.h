@@ -28,7 +28,7 @@ struct ListenerTimeouts {
   /// For a client to send a head, to send a body, or to take a reply.
   std::chrono::milliseconds client = std::chrono::seconds(30);
   /// For the requests in progress when the listener stops. The whole stop takes less than five seconds.
-  std::chrono::milliseconds stop = std::chrono::milliseconds(4800);
+  std::chrono::milliseconds stop = std::chrono::milliseconds(4500);
 };
 
 class Listener {
