@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "gui/platform.h"
 #include "shell/app_config.h"
 #include "updater/installer.h"
 
@@ -10,8 +9,7 @@ namespace vendalune {
 
 Desktop::Desktop(ServerState& server, const Path& data_dir)
     : server_(server),
-      icons_(default_window_icon()),
-      window_(server.base_url(), data_dir, icons_),
+      window_(server.base_url(), data_dir),
       updater_({.data_dir = data_dir, .public_key = std::string(UPDATE_PUBLIC_KEY)}, server.update_exchange(),
                {.fetch = https_get,
                 .stop_server = [&server] { server.stop(); },
@@ -21,7 +19,7 @@ Desktop::Desktop(ServerState& server, const Path& data_dir)
       tray_([this] { return tray_state(); }, [this](TrayCommand command) { on_tray_menu_event(command); }) {
   // Only on the first run: what the user switches off stays off.
   autostart_initialized_marker(data_dir).once([] { std::ignore = set_autostart(true); });
-  if (const auto shown = tray_.show(icons_); !shown) log_line("tray icon not available: " + shown.error().text);
+  if (const auto shown = tray_.show(); !shown) log_line("tray icon not available: " + shown.error().text);
 }
 
 TrayState Desktop::tray_state() const {

@@ -20,7 +20,6 @@ class Desktop {
   void on_tray_menu_event(TrayCommand command);
 
   ServerState& server_;
-  wxIconBundle icons_;
   MainWindow window_;
   Updater updater_;
   TrayIcon tray_;

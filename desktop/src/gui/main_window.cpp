@@ -20,8 +20,8 @@ wxSize size_in(const wxWindow& window, WindowSize size) {
 
 }  // namespace
 
-MainWindow::MainWindow(std::string base_url, Path data_dir, const wxIconBundle& icons)
-    : base_url_(std::move(base_url)), data_dir_(std::move(data_dir)), icons_(icons) {}
+MainWindow::MainWindow(std::string base_url, Path data_dir)
+    : base_url_(std::move(base_url)), data_dir_(std::move(data_dir)) {}
 
 void MainWindow::show() {
   if (!frame_) return make(wx_text(base_url_));
@@ -45,7 +45,7 @@ void MainWindow::make(const wxString& url) {
   }
 
   frame_ = new wxFrame(nullptr, wxID_ANY, wx_text(PRODUCT_NAME));
-  frame_->SetIcons(icons_);
+  frame_->SetIcons(default_window_icon());
   frame_->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { hide_to_tray(); });
 
   view_ = wxWebView::New(frame_, wxID_ANY, url, wxDefaultPosition, wxDefaultSize, *backend_);

@@ -11,7 +11,7 @@ namespace vendalune {
 /// bridge into the program: they reach it over HTTP, as a phone does. Main thread only.
 class MainWindow {
  public:
-  MainWindow(std::string base_url, Path data_dir, const wxIconBundle& icons);
+  MainWindow(std::string base_url, Path data_dir);
 
   /// Brings the window forward, on whatever page it had.
   void show();
@@ -27,7 +27,6 @@ class MainWindow {
 
   std::string base_url_;
   Path data_dir_;
-  wxIconBundle icons_;
   std::optional<wxString> backend_;
   // wxWidgets owns its windows.
   wxFrame* frame_ = nullptr;

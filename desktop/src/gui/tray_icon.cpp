@@ -20,9 +20,9 @@ TrayIcon::TrayIcon(std::function<TrayState()> read_state, std::function<void(Tra
   connect_tray_icon(*this, [this] { on_command_(TrayCommand::Open); });
 }
 
-Result<void> TrayIcon::show(const wxIconBundle& icons) {
+Result<void> TrayIcon::show() {
   const wxString tooltip = wx_text(tray_tooltip(tray_labels(), read_state_().lan_ok));
-  if (!SetIcon(wxBitmapBundle::FromIconBundle(icons), tooltip)) return fail("the system refused it");
+  if (!SetIcon(wxBitmapBundle::FromIconBundle(default_window_icon()), tooltip)) return fail("the system refused it");
   if (!IsAvailable()) return fail("this desktop has no notification area");
   return {};
 }

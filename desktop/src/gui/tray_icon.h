@@ -1,6 +1,5 @@
 #pragma once
 
-#include <wx/iconbndl.h>
 #include <wx/taskbar.h>
 
 #include <functional>
@@ -15,7 +14,7 @@ class TrayIcon final : public wxTaskBarIcon {
   TrayIcon(std::function<TrayState()> read_state, std::function<void(TrayCommand)> on_command);
 
   /// Fails on a desktop without a notification area. Should one appear later, as at login, the icon appears in it.
-  Result<void> show(const wxIconBundle& icons);
+  Result<void> show();
 
  private:
   wxMenu* CreatePopupMenu() override;

@@ -10,10 +10,12 @@
 
 namespace vendalune {
 
+// NOLINTBEGIN(readability-identifier-naming): the build names them after their files.
 namespace embedded {
 extern const unsigned char icons_32x32_png[], icons_128x128_png[], icons_128x128_2x_png[];
 extern const unsigned icons_32x32_png_size, icons_128x128_png_size, icons_128x128_2x_png_size;
 }  // namespace embedded
+// NOLINTEND(readability-identifier-naming)
 
 void on_quit_request(wxApp& /*app*/, std::function<void()> quit) {
   static const std::function<void()> handler = std::move(quit);
@@ -25,7 +27,7 @@ void on_quit_request(wxApp& /*app*/, std::function<void()> quit) {
 }
 
 wxIconBundle default_window_icon() {
-  wxImage::AddHandler(new wxPNGHandler);
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   wxIconBundle icons;
   const auto add = [&](const unsigned char* png, unsigned size) {
     wxMemoryInputStream stream(png, size);
