@@ -82,7 +82,8 @@ story("the preview counts exactly the rooms that the server adds", async (app) =
 
   const accepted = ["101 - 103; 7", "A08~A10,a8", "A1-B3, Room 1-3, 1-2-3", "방1-방2", "x1-x200", "🛏".repeat(20)];
   const refused = [" ,;", "5-3", "y1-y201", "z,z1-z200", "1-999999999999999999", "Ü,ü", "B01-B02,b02", "x".repeat(21)];
-  for (const names of [...accepted, "999999999999999998-999999999999999999", ...refused]) {
+  const hardRanges = ["999999999999999998-999999999999999999", "ห้อง1-ห้อง5", "कक्ष1-कक्ष3"];
+  for (const names of [...accepted, ...hardRanges, ...refused]) {
     await fill(form, { names });
     const { ids } = (await owner.request("POST", "/api/rooms", { type_id: 1, names })).body;
     assert.equal(ids === undefined, refused.includes(names), names);

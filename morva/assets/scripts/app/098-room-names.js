@@ -6,7 +6,8 @@ function parseRoomNames(entry) {
   const MAX_NAMES = 200;
   const MAX_LENGTH = 20;
   const MAX_DIGITS = 18;
-  const NUMBERED = /^(\p{Alphabetic}*)([0-9]+)$/u;
+  // Letters with their marks, as on the server: the Thai and the Hindi word for "room" each have one.
+  const NUMBERED = /^([\p{L}\p{Mn}\p{Mc}\p{Nl}]*)([0-9]+)$/u;
   const trim = (text) => text.replace(/^\p{White_Space}+|\p{White_Space}+$/gu, "");
 
   /** The names of a range, the piece itself if it is no range, or null for a range that cannot be. */
