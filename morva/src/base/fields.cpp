@@ -5,6 +5,13 @@
 #include "base/unicode.h"
 
 namespace vendalune {
+namespace {
+
+bool is_same_value(const Json& a, const Json& b) {
+  return a.is_double() || b.is_double() ? as_number(a) == as_number(b) : a == b;
+}
+
+}  // namespace
 
 Result<std::string_view> require_text_field(const JsonObject& body, std::string_view key) {
   return or_else(as_text(member(body, key)), bad_request());
@@ -29,6 +36,19 @@ JsonArray changed_keys(const JsonObject& body, const JsonObject& before, const J
     if (member(before, entry.key()) != member(after, entry.key())) keys.emplace_back(entry.key());
   }
   return keys;
+}
+
+std::optional<JsonObject> describe_changes(const JsonObject& before, const JsonObject& after) {
+  JsonArray keys;
+  JsonObject changes;
+  for (const auto& entry : after) {
+    const Json& old_value = member(before, entry.key());
+    if (is_same_value(old_value, entry.value())) continue;
+    keys.emplace_back(entry.key());
+    changes[entry.key()] = JsonArray{old_value, entry.value()};
+  }
+  if (keys.empty()) return std::nullopt;
+  return JsonObject{{"keys", keys}, {"changes", changes}};
 }
 
 std::optional<std::string> read_text_field(const Json& value, std::size_t least, std::size_t most) {

@@ -40,6 +40,10 @@ auto require_field(const JsonObject& body, std::string_view key, Rule rule) {
 /// The keys of `body`, in its own order, under which a record differs before and after the body was applied.
 JsonArray changed_keys(const JsonObject& body, const JsonObject& before, const JsonObject& after);
 
+/// A change as the logs record it: {"keys":[key],"changes":{key:[old,new]}} for the members of `after`, in its own
+/// order, that differ from those of `before`. Nothing when none does. 10 is the same as 10.0.
+std::optional<JsonObject> describe_changes(const JsonObject& before, const JsonObject& after);
+
 template <NamedEnum Enum>
 std::optional<Enum> as_enum(const Json& value) {
   const auto name = as_text(value);

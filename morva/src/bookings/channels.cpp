@@ -2,10 +2,8 @@
 
 #include <fmt/core.h>
 
-#include <algorithm>
-
 #include "base/fields.h"
-#include "base/unicode.h"
+#include "db/unique_names.h"
 
 namespace vendalune {
 namespace {
@@ -31,15 +29,6 @@ std::optional<std::string> as_channel_name(const Json& value) {
   return check_text_value(value, 1, 40);
 }
 
-/// The table's own unique index folds only ASCII letters.
-Result<void> require_free_name(Db& db, const std::string& name, std::optional<ChannelId> own_id) {
-  TRY_ASSIGN(const Rows others, db_query(db, "SELECT name FROM channels WHERE id IS NOT ?", {own_id}));
-  if (std::ranges::any_of(others, [&](const Row& other) { return to_lower(other.text(0)) == to_lower(name); })) {
-    return refuse(HttpStatus::Conflict, "duplicate", {{"name", name}});
-  }
-  return {};
-}
-
 }  // namespace
 
 Result<std::vector<Channel>> channel_list(Db& db) {
@@ -49,7 +38,7 @@ Result<std::vector<Channel>> channel_list(Db& db) {
 Result<ChannelId> channel_create(Db& db, const JsonObject& body, UnixTime now) {
   TRY(require_known_keys(body, {"name"}));
   TRY_ASSIGN(const std::string name, require_field(body, "name", as_channel_name));
-  TRY(require_free_name(db, name, std::nullopt));
+  TRY(require_free_names(db, "channels", {name}));
   TRY_ASSIGN(const auto count, db_integer(db, "SELECT COUNT(*) FROM channels"));
   if (count >= MAX_CHANNELS) return bad_request("limit");
 
@@ -64,7 +53,7 @@ Result<Channel> channel_update(Db& db, ChannelId id, const JsonObject& body) {
   TRY(read_field(body, "name", channel.name, as_channel_name));
   TRY(read_field(body, "active", channel.active, as_boolean));
   TRY(read_field(body, "sort", channel.sort, integer_between(0, MAX_SORT)));
-  TRY(require_free_name(db, channel.name, id));
+  TRY(require_free_names(db, "channels", {channel.name}, id));
 
   TRY(db_execute(db, "UPDATE channels SET name = ?, active = ?, sort = ? WHERE id = ?",
                  {channel.name, channel.active, channel.sort, id}));

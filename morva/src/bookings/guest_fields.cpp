@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "base/unicode.h"
 #include "bookings/store.h"
+#include "settings/text_forms.h"
 
 namespace vendalune {
 namespace {
@@ -17,10 +18,6 @@ auto text_of_form(std::size_t most, bool (*has_form)(std::string_view)) {
     if (text && !text->empty() && !has_form(*text)) text.reset();
     return text;
   };
-}
-
-bool is_phone(std::string_view text) {
-  return text.find_first_not_of("0123456789 +-()") == std::string_view::npos;
 }
 
 bool is_email(std::string_view text) {
@@ -93,7 +90,7 @@ Result<GuestFields> check_guest_fields(const JsonObject& body, const BookingHead
 
   GuestFields fields = stored ? GuestFields(*stored) : GuestFields();
   TRY(read_field(body, "guest_name", fields.guest_name, pasted_text_between(1, 100)));
-  TRY(read_field(body, "guest_phone", fields.guest_phone, text_of_form(30, is_phone)));
+  TRY(read_field(body, "guest_phone", fields.guest_phone, text_of_form(30, is_phone_number)));
   TRY(read_field(body, "guest_email", fields.guest_email, text_of_form(200, is_email)));
   TRY(read_field(body, "guest_country", fields.guest_country, text_of_form(2, is_country)));
   TRY(read_field(body, "guest_gender", fields.guest_gender, as_gender));

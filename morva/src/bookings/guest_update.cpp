@@ -1,3 +1,4 @@
+#include "base/fields.h"
 #include "bookings/changes.h"
 #include "bookings/guest_fields.h"
 #include "bookings/line_checks.h"
@@ -14,17 +15,6 @@ Result<void> check_new_gender(const Booking& booking, GuestGender gender, UnixTi
   return {};
 }
 
-/// [old, new] under the key of each field that differs.
-JsonObject list_changes(const GuestFields& before, const GuestFields& after) {
-  const JsonObject old_values = guest_fields_json(before);
-  JsonObject changes;
-  for (const auto& field : guest_fields_json(after)) {
-    const Json& old_value = member(old_values, field.key());
-    if (old_value != field.value()) changes[field.key()] = JsonArray{old_value, field.value()};
-  }
-  return changes;
-}
-
 }  // namespace
 
 Result<void> update_booking_guest(Db& db, BookingId id, const JsonObject& body, const Actor& actor) {
@@ -33,8 +23,8 @@ Result<void> update_booking_guest(Db& db, BookingId id, const JsonObject& body, 
   TRY(check_channel(db, guest, &booking));
   TRY(check_new_gender(booking, guest.guest_gender, actor.now));
 
-  const JsonObject changes = list_changes(booking, guest);
-  if (changes.empty()) return {};
+  const auto changes = describe_changes(guest_fields_json(booking), guest_fields_json(guest));
+  if (!changes) return {};
   constexpr std::string_view sql = R"(
       UPDATE bookings SET guest_name = ?, guest_phone = ?, guest_email = ?, guest_country = ?, guest_gender = ?,
                           eta = ?, note = ?, source = ?, channel_id = ?, channel_ref = ?, vehicle = ?
@@ -42,8 +32,7 @@ Result<void> update_booking_guest(Db& db, BookingId id, const JsonObject& body, 
   TRY(db_execute(db, sql,
                  {guest.guest_name, guest.guest_phone, guest.guest_email, guest.guest_country, guest.guest_gender,
                   guest.eta, guest.note, guest.source, guest.channel_id, guest.channel_ref, guest.vehicle, id}));
-  const JsonArray keys = json_array(changes, [](const auto& change) { return change.key(); });
-  return add_booking_log(db, id, actor, "update", {{"keys", keys}, {"changes", changes}});
+  return add_booking_log(db, id, actor, "update", *changes);
 }
 
 }  // namespace vendalune

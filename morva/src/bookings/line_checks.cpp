@@ -20,7 +20,7 @@ struct Offer {
 Result<Offer> load_offer(Db& db) {
   TRY_ASSIGN(UnitCatalogue units, unit_catalogue(db));
   TRY_ASSIGN(const Settings settings, load_settings(db));
-  return Offer{.units = std::move(units), .hostel_mode = settings.flag("hostel_mode")};
+  return Offer{.units = std::move(units), .hostel_mode = hostel_mode_on(settings)};
 }
 
 Result<CatalogueUnit> find_unit(std::size_t index, const Offer& offer, std::string_view key) {

@@ -24,10 +24,6 @@ CatalogueUnit make_catalogue_unit(const RoomType& type, const Room& room, const 
 
 }  // namespace
 
-UnitKey unit_key(RoomId room_id, std::optional<BedId> bed_id) {
-  return bed_id ? fmt::format("b{}", *bed_id) : fmt::format("r{}", room_id);
-}
-
 std::string CatalogueUnit::label() const {
   return bed ? fmt::format("{} · {}", room, *bed) : room;
 }

@@ -5,11 +5,6 @@
 
 namespace vendalune {
 
-/// "r12" for the room with that id, "b7" for the bed with that id.
-using UnitKey = std::string;
-
-UnitKey unit_key(RoomId room_id, std::optional<BedId> bed_id);
-
 /// A unit with what its room and its room type say about it.
 struct CatalogueUnit {
   UnitKey key() const { return unit_key(room_id, bed_id); }

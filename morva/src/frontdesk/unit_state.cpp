@@ -29,14 +29,11 @@ JsonObject unit_state_json(const UnitState& unit) {
 
 Result<void> audit_changes(Db& db, const UnitKey& unit, const JsonObject& before, const JsonObject& after,
                            const Actor& actor) {
-  const JsonArray keys = changed_keys(after, before, after);
-  if (keys.empty()) return {};
-  JsonObject changes;
-  for (const Json& key : keys) {
-    const auto& name = key.as_string();
-    changes[name] = JsonArray{before.at(name), after.at(name)};
-  }
-  return audit_log(db, actor.now, actor.id, "unit.state", {{"unit", unit}, {"keys", keys}, {"changes", changes}});
+  const auto changes = describe_changes(before, after);
+  if (!changes) return {};
+  JsonObject detail{{"unit", unit}};
+  detail.insert(changes->begin(), changes->end());
+  return audit_log(db, actor.now, actor.id, "unit.state", detail);
 }
 
 Result<void> store_unit_state(Db& db, const UnitKey& key, const UnitState& unit, const Actor& actor) {

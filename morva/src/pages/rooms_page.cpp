@@ -30,20 +30,20 @@ Html type_time_options(Lang lang, std::string_view default_time, const std::opti
 
 Html kind_options(const CardContext& context, const RoomType& type) {
   constexpr auto kinds = enum_names(RoomKind());
-  const bool offers_dorm = is_dorm(type) || context.settings.flag("hostel_mode");
+  const bool offers_dorm = is_dorm(type) || hostel_mode_on(context.settings);
   return translated_options(context.lang, "rt_kind_", std::span(kinds).first(offers_dorm ? 2 : 1), name_of(type.kind));
 }
 
 /// The hints are for a new type only.
 Html render_type_fields(const CardContext& context, const RoomType& type, const Html& name_hint = {},
-                        const Html& kind_hint = {}) {
+                        const Html& dorm_off_note = {}) {
   const Lang lang = context.lang;
   return render_template_file(
       "rooms-type-fields", lang,
       {{"v_name", type.name},
        {"name_hint", name_hint},
        {"o_kind", kind_options(context, type)},
-       {"kind_hint", kind_hint},
+       {"dorm_off_note", dorm_off_note},
        {"room_hidden", attribute_if(is_dorm(type), "hidden")},
        {"o_base_guests", number_options(1, MAX_GUESTS_PER_ROOM, type.base_guests)},
        {"o_max_guests", number_options(1, MAX_GUESTS_PER_ROOM, type.max_guests)},
@@ -57,8 +57,8 @@ Html render_type_fields(const CardContext& context, const RoomType& type, const 
 
 Html render_new_type_fields(const CardContext& context) {
   const RoomType suggestion{.base_guests = 2, .max_guests = 2, .beds_per_room = 4};
-  const Html kind_hint = context.settings.flag("hostel_mode") ? Html() : render_hint(context.lang, "rt_kind_dorm_off");
-  return render_type_fields(context, suggestion, render_hint(context.lang, "rt_name_help"), kind_hint);
+  const Html dorm_off_note = hostel_mode_on(context.settings) ? Html() : render_hint(context.lang, "rt_kind_dorm_off");
+  return render_type_fields(context, suggestion, render_hint(context.lang, "rt_name_help"), dorm_off_note);
 }
 
 Html render_type_facts(const CardContext& context, const RoomType& type) {
@@ -117,8 +117,8 @@ Html render_type_card(const CardContext& context, const TypeWithRooms& entry) {
                                {"error_line", context.error_line}});
 }
 
-Html render_hostel_warning(Lang lang, const RoomsSetup& setup) {
-  if (setup.settings.flag("hostel_mode") || std::ranges::none_of(setup.types, is_dorm, &TypeWithRooms::type)) return {};
+Html render_hostel_warning(Lang lang, const RoomsSetupData& setup) {
+  if (hostel_mode_on(setup.settings) || std::ranges::none_of(setup.types, is_dorm, &TypeWithRooms::type)) return {};
   return render_template(R"(<p class="warn" data-hostel-off-warn>{{hostel_off_warn}}</p>)", lang);
 }
 
@@ -128,7 +128,7 @@ Html render_empty_hint(Lang lang, const RoomCounts& counts) {
 
 }  // namespace
 
-Html render_rooms_page(const PageContext& page, const RoomsSetup& setup, bool saved) {
+Html render_rooms_page(const PageContext& page, const RoomsSetupData& setup, bool saved) {
   const Lang lang = page.lang;
   const CardContext context{lang, setup.settings, render_template_file("rooms-error", lang)};
   const Html counts = fill_text_html(
@@ -138,10 +138,10 @@ Html render_rooms_page(const PageContext& page, const RoomsSetup& setup, bool sa
   return render_user_page(page, "rooms_title", "rooms",
                           {{"hub_back", settings_back_link(lang, page.user.role)},
                            {"saved_banner", render_saved_banner(lang, saved)},
-                           {"counts", counts},
-                           {"hostel_warning", render_hostel_warning(lang, setup)},
-                           {"empty_hint", render_empty_hint(lang, setup.counts)},
-                           {"type_cards", cards},
+                           {"rooms_count_val", counts},
+                           {"hostel_warn", render_hostel_warning(lang, setup)},
+                           {"rooms_empty_block", render_empty_hint(lang, setup.counts)},
+                           {"types_html", cards},
                            {"type_fields", render_new_type_fields(context)},
                            {"error_line", context.error_line}});
 }

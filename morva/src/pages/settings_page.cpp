@@ -66,21 +66,22 @@ Html hour_options(std::string_view current) {
   return options;
 }
 
+Html by_day_time_options(Lang lang, std::optional<std::string_view> current) {
+  return optional_time_options(html_escape(translate(lang, "set_same_default")), current.value_or(""));
+}
+
 /// Starts with the week's first day.
 Html render_by_day_rows(Lang lang, const Settings& settings) {
   const auto first_day = static_cast<int>(settings.integer("week_start") % 7 + 7);
   Html rows;
   for (int place = 0; place < 7; ++place) {
     const int weekday = (first_day + place) % 7;
-    const auto options = [&](std::string_view key) {
-      return optional_time_options(html_escape(translate(lang, "set_same_default")),
-                                   weekday_time(settings, key, weekday).value_or(""));
-    };
-    rows += render_template_file("settings-day", lang,
-                                 {{"weekday", weekday},
-                                  {"day_name", translate(lang, fmt::format("day_{}", weekday))},
-                                  {"o_checkin", options("checkin_by_day")},
-                                  {"o_checkout", options("checkout_by_day")}});
+    rows += render_template_file(
+        "settings-day", lang,
+        {{"weekday", weekday},
+         {"day_name", translate(lang, fmt::format("day_{}", weekday))},
+         {"o_checkin", by_day_time_options(lang, weekday_time(settings, "checkin_by_day", weekday))},
+         {"o_checkout", by_day_time_options(lang, weekday_time(settings, "checkout_by_day", weekday))}});
   }
   return rows;
 }
@@ -119,7 +120,7 @@ TemplateVars form_values(Lang lang, const Settings& settings) {
       {"o_date_format", html_each(DATE_FORMATS, date_format_option)},
       {"o_week_start", render_options(week_starts, text("week_start"))},
       {"o_default_lang", language_options(parse_enum<Lang>(text("default_lang")).value_or(Lang::En))},
-      {"c_hostel_mode", attribute_if(settings.flag("hostel_mode"), "checked")},
+      {"c_hostel_mode", attribute_if(hostel_mode_on(settings), "checked")},
   };
   for (const std::string_view placeholder : TYPED_FIELDS) vars.emplace_back(placeholder, text(placeholder.substr(2)));
   return vars;

@@ -7,12 +7,6 @@
 
 namespace vendalune {
 
-struct BackupFolder {
-  Path path;
-  /// Oldest first.
-  std::vector<BackupEntry> entries;
-};
-
 /// The owner's hub: the list of all settings pages, the settings form, the backups and the change log. `backups` is
 /// nothing while there is no such folder.
 Html render_settings_page(const PageContext& page, const Settings& settings, const std::optional<BackupFolder>& backups,

@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "db/unique_names.h"
 
 namespace vendalune {
 namespace {
@@ -18,10 +19,6 @@ constexpr std::size_t MAX_RANGE_DIGITS = 18;
 
 Failure invalid_names() {
   return invalid_field("names");
-}
-
-Failure duplicate_name(std::string_view name) {
-  return refuse(HttpStatus::Conflict, "duplicate", {{"name", name}});
 }
 
 /// Letters, if any, and then digits: "A01".
@@ -53,7 +50,7 @@ std::optional<Range> as_range(std::string_view piece) {
 
 class NameList {
  public:
-  Result<void> add(std::string name) {
+  Result<void> push_unique_name(std::string name) {
     if (character_count(name) > MAX_ROOM_NAME_LENGTH || names_.size() == MAX_NAMES) return invalid_names();
     if (!lower_names_.insert(to_lower(name)).second) return duplicate_name(name);
     names_.push_back(std::move(name));
@@ -61,7 +58,7 @@ class NameList {
   }
 
   /// Judges the range's size before it makes a single name.
-  Result<void> add(const Range& range) {
+  Result<void> push_range(const Range& range) {
     const auto& [letters, digits] = range.first;
     if (std::max(digits.size(), range.last.digits.size()) > MAX_RANGE_DIGITS) return invalid_names();
     const std::int64_t first = parse_id(digits).value_or(0);
@@ -69,8 +66,9 @@ class NameList {
     if (last < first || std::cmp_greater(last - first + 1, MAX_NAMES - names_.size())) return invalid_names();
 
     const std::size_t width = digits.starts_with('0') ? digits.size() : 1;
-    for (std::int64_t number = first; number <= last; ++number)
-      TRY(add(fmt::format("{}{:0{}}", letters, number, width)));
+    for (std::int64_t number = first; number <= last; ++number) {
+      TRY(push_unique_name(fmt::format("{}{:0{}}", letters, number, width)));
+    }
     return {};
   }
 
@@ -110,21 +108,10 @@ Result<std::vector<std::string>> parse_name_list(const Json& value) {
     const std::string_view name = trim(piece);
     if (name.empty()) continue;
     const auto range = as_range(name);
-    TRY(range ? list.add(*range) : list.add(std::string(name)));
+    TRY(range ? list.push_range(*range) : list.push_unique_name(std::string(name)));
   }
   if (list.names().empty()) return invalid_names();
   return list.names();
-}
-
-Result<void> require_free_names(Db& db, std::string_view table, const std::vector<std::string>& names,
-                                std::optional<std::int64_t> own_id) {
-  std::unordered_set<std::string> taken;
-  TRY(db_for_each(db, fmt::format("SELECT name FROM {} WHERE id IS NOT ?", table), {own_id},
-                  [&](const Row& row) { taken.insert(to_lower(row.text(0))); }));
-  for (const std::string& name : names) {
-    if (taken.contains(to_lower(name))) return duplicate_name(name);
-  }
-  return {};
 }
 
 }  // namespace vendalune

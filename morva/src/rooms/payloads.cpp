@@ -11,9 +11,6 @@ namespace {
 
 constexpr double MAX_EXTRA_FEE = 1e12;
 
-const auto TYPE_NAME_RULE = text_between(1, 60);
-const auto FLOOR_RULE = text_between(0, 20);
-const auto NOTE_RULE = text_between(0, 200);
 const auto GUEST_COUNT_RULE = integer_between(1, MAX_GUESTS_PER_ROOM);
 const auto BED_COUNT_RULE = integer_between(1, MAX_BEDS_PER_ROOM);
 
@@ -42,6 +39,22 @@ Result<void> read_time_field(const JsonObject& body, std::string_view key, std::
   return {};
 }
 
+Result<void> read_note(const JsonObject& body, std::string& note) {
+  return read_field(body, "note", note, text_between(0, 200));
+}
+
+Result<void> read_floor(const JsonObject& body, Room& room) {
+  return read_field(body, "floor", room.floor, text_between(0, 20));
+}
+
+Result<void> read_gender(const JsonObject& body, Room& room) {
+  return read_field(body, "gender", room.gender, as_enum<RoomGender>);
+}
+
+Result<void> read_sellable(const JsonObject& body, Room& room) {
+  return read_field(body, "sellable", room.sellable, as_boolean);
+}
+
 /// Resets what has no meaning for the type's kind, whatever the body gave.
 RoomType normalized(RoomType type) {
   if (type.kind == RoomKind::Dorm) {
@@ -61,7 +74,7 @@ Result<RoomType> parse_room_type(const JsonObject& body, const std::optional<Roo
   if (!stored && !body.contains("name")) return invalid_field("name");
 
   RoomType type = stored.value_or(RoomType());
-  TRY(read_field(body, "name", type.name, TYPE_NAME_RULE));
+  TRY(read_field(body, "name", type.name, text_between(1, 60)));
   TRY(read_field(body, "kind", type.kind, as_enum<RoomKind>));
   TRY(read_field(body, "base_guests", type.base_guests, GUEST_COUNT_RULE));
   if (!stored) type.max_guests = type.base_guests;
@@ -70,7 +83,7 @@ Result<RoomType> parse_room_type(const JsonObject& body, const std::optional<Roo
   TRY(read_extra_fee(body, type.extra_fee, decimals));
   TRY(read_time_field(body, "checkin_time", type.times.checkin));
   TRY(read_time_field(body, "checkout_time", type.times.checkout));
-  TRY(read_field(body, "note", type.note, NOTE_RULE));
+  TRY(read_note(body, type.note));
 
   if (type.kind == RoomKind::Room && type.max_guests < type.base_guests) {
     return invalid_field(body.contains("base_guests") && !body.contains("max_guests") ? "base_guests" : "max_guests");
@@ -81,17 +94,17 @@ Result<RoomType> parse_room_type(const JsonObject& body, const std::optional<Roo
 Result<Room> parse_new_room(const JsonObject& body, RoomTypeId type_id) {
   Room room;
   room.type_id = type_id;
-  TRY(read_field(body, "floor", room.floor, FLOOR_RULE));
-  TRY(read_field(body, "gender", room.gender, as_enum<RoomGender>));
-  TRY(read_field(body, "sellable", room.sellable, as_boolean));
+  TRY(read_floor(body, room));
+  TRY(read_gender(body, room));
+  TRY(read_sellable(body, room));
   return room;
 }
 
 Result<void> read_room_details(const JsonObject& body, Room& room) {
-  TRY(read_field(body, "floor", room.floor, FLOOR_RULE));
-  TRY(read_field(body, "sellable", room.sellable, as_boolean));
-  TRY(read_field(body, "gender", room.gender, as_enum<RoomGender>));
-  return read_field(body, "note", room.note, NOTE_RULE);
+  TRY(read_floor(body, room));
+  TRY(read_sellable(body, room));
+  TRY(read_gender(body, room));
+  return read_note(body, room.note);
 }
 
 Result<std::size_t> read_bed_count(const JsonObject& body, const Room& room, RoomKind kind) {

@@ -1,5 +1,7 @@
 #include "rooms/records.h"
 
+#include <fmt/core.h>
+
 #include <charconv>
 #include <cmath>
 
@@ -13,6 +15,10 @@ JsonArray beds_json(const std::vector<Bed>& beds) {
 }
 
 }  // namespace
+
+UnitKey unit_key(RoomId room_id, std::optional<BedId> bed_id) {
+  return bed_id ? fmt::format("b{}", *bed_id) : fmt::format("r{}", room_id);
+}
 
 JsonObject room_json(const Room& room) {
   return {{"id", room.id},       {"type_id", room.type_id},     {"name", room.name},

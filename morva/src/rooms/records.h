@@ -11,6 +11,11 @@ using RoomTypeId = std::int64_t;
 using RoomId = std::int64_t;
 using BedId = std::int64_t;
 
+/// "r12" for the room with that id, "b7" for the bed with that id.
+using UnitKey = std::string;
+
+UnitKey unit_key(RoomId room_id, std::optional<BedId> bed_id);
+
 /// A room is sold whole, a dorm bed by bed.
 enum class RoomKind { Room, Dorm };
 constexpr auto enum_names(RoomKind) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/fields.h"
+#include "db/unique_names.h"
 #include "rooms/names.h"
 #include "rooms/payloads.h"
 #include "rooms/store.h"
@@ -29,23 +30,23 @@ Result<void> add_beds(Db& db, RoomId id, std::int64_t count) {
 }
 
 /// SQLite gives a deleted unit's id to the next new one, which must not start out dirty or under repair.
-Result<void> forget_unit_state(Db& db, std::string_view key_prefix, std::int64_t id) {
-  TRY(db_execute(db, "DELETE FROM unit_state WHERE unit = ? || ?", {key_prefix, id}));
+Result<void> forget_unit_state(Db& db, const UnitKey& unit) {
+  TRY(db_execute(db, "DELETE FROM unit_state WHERE unit = ?", {unit}));
   return {};
 }
 
-Result<void> remove_beds(Db& db, std::span<const Bed> beds) {
-  for (const Bed& bed : beds) {
+Result<void> remove_beds(Db& db, const Room& room, std::size_t kept) {
+  for (const Bed& bed : std::span(room.beds).subspan(kept)) {
     TRY_ASSIGN(const bool booked, db_exists(db, "SELECT 1 FROM booking_lines WHERE bed_id = ?", {bed.id}));
     if (booked) return refuse(HttpStatus::Conflict, "has_bookings", {{"field", "beds"}});
-    TRY(forget_unit_state(db, "b", bed.id));
+    TRY(forget_unit_state(db, unit_key(room.id, bed.id)));
     TRY(db_execute(db, "DELETE FROM beds WHERE id = ?", {bed.id}));
   }
   return {};
 }
 
 Result<void> set_bed_count(Db& db, const Room& room, std::size_t count) {
-  if (count <= room.beds.size()) return remove_beds(db, std::span(room.beds).subspan(count));
+  if (count <= room.beds.size()) return remove_beds(db, room, count);
   return add_beds(db, room.id, static_cast<std::int64_t>(count - room.beds.size()));
 }
 
@@ -109,8 +110,8 @@ Result<void> delete_room(Db& db, RoomId id, const Actor& actor) {
   TRY_ASSIGN(const bool booked, db_exists(db, "SELECT 1 FROM booking_lines WHERE room_id = ?", {id}));
   if (booked) return refuse(HttpStatus::Conflict, "has_bookings");
 
-  TRY(remove_beds(db, room.beds));
-  TRY(forget_unit_state(db, "r", id));
+  TRY(remove_beds(db, room, 0));
+  TRY(forget_unit_state(db, unit_key(id, std::nullopt)));
   TRY(db_execute(db, "DELETE FROM rooms WHERE id = ?", {id}));
   return audit_log(db, actor.now, actor.id, "room.delete", {{"id", id}, {"name", room.name}});
 }

@@ -24,17 +24,17 @@ JsonObject type_with_rooms_json(const TypeWithRooms& entry) {
 
 }  // namespace
 
-Result<RoomsSetup> load_rooms_setup(Db& db) {
-  RoomsSetup setup;
+Result<RoomsSetupData> rooms_setup_data(Db& db) {
+  RoomsSetupData setup;
   TRY_ASSIGN(setup.settings, load_settings(db));
   TRY_ASSIGN(setup.types, list_types_with_rooms(db));
-  setup.counts = count_units(setup.types, setup.settings.flag("hostel_mode"));
+  setup.counts = count_units(setup.types, hostel_mode_on(setup.settings));
   return setup;
 }
 
-JsonObject rooms_setup_json(const RoomsSetup& setup) {
+JsonObject rooms_setup_json(const RoomsSetupData& setup) {
   const auto& [settings, types, counts] = setup;
-  return {{"hostel_mode", settings.flag("hostel_mode")},
+  return {{"hostel_mode", hostel_mode_on(settings)},
           {"checkin_time", settings.text("checkin_time")},
           {"checkout_time", settings.text("checkout_time")},
           {"types", json_array(types, type_with_rooms_json)},

@@ -12,14 +12,14 @@ struct RoomCounts {
   std::size_t sellable_units = 0;
 };
 
-struct RoomsSetup {
+struct RoomsSetupData {
   Settings settings;
   std::vector<TypeWithRooms> types;
   RoomCounts counts;
 };
 
-Result<RoomsSetup> load_rooms_setup(Db& db);
+Result<RoomsSetupData> rooms_setup_data(Db& db);
 
-JsonObject rooms_setup_json(const RoomsSetup& setup);
+JsonObject rooms_setup_json(const RoomsSetupData& setup);
 
 }  // namespace vendalune

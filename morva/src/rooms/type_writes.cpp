@@ -1,7 +1,7 @@
 #include "rooms/type_writes.h"
 
 #include "base/fields.h"
-#include "rooms/names.h"
+#include "db/unique_names.h"
 #include "rooms/payloads.h"
 #include "rooms/store.h"
 #include "settings/amounts.h"
@@ -13,7 +13,7 @@ namespace {
 constexpr std::int64_t MAX_ROOM_TYPES = 50;
 
 Result<void> require_kind_offered(const Settings& settings, RoomKind kind) {
-  if (kind == RoomKind::Dorm && !settings.flag("hostel_mode")) return bad_request("hostel_mode_off");
+  if (kind == RoomKind::Dorm && !hostel_mode_on(settings)) return bad_request("hostel_mode_off");
   return {};
 }
 

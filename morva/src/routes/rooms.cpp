@@ -31,12 +31,11 @@ Result<Response> update_or_delete(RequestContext& context, auto update, auto to_
   return json_response(HttpStatus::Ok, to_json(record));
 }
 
-/// The times of the room type that the query names, if it names one.
-Result<OwnTimes> load_own_times(Db& db, const QueryParams& params) {
-  if (!params.contains("type")) return OwnTimes();
-  TRY_ASSIGN(const RoomTypeId id, require_param(params, "type", parse_id));
-  TRY_ASSIGN(RoomType type, require_room_type(db, id, "type"));
-  return std::move(type.times);
+Result<StayTimes> load_stay_times(Db& db, std::optional<RoomTypeId> type_id, DayNumber arrive, DayNumber depart) {
+  TRY_ASSIGN(const Settings settings, load_settings(db));
+  if (!type_id) return checkin_checkout_times(settings, {}, arrive, depart);
+  TRY_ASSIGN(const RoomType type, require_room_type(db, *type_id, "type"));
+  return checkin_checkout_times(settings, type.times, arrive, depart);
 }
 
 }  // namespace
@@ -53,7 +52,7 @@ Result<Response> handle_room_type(RequestContext& context) {
 Result<Response> handle_rooms(RequestContext& context) {
   if (context.is_get()) {
     TRY(require_user(context));
-    TRY_ASSIGN(const RoomsSetup setup, run_db_task(context, load_rooms_setup));
+    TRY_ASSIGN(const RoomsSetupData setup, run_db_task(context, rooms_setup_data));
     return json_response(HttpStatus::Ok, rooms_setup_json(setup));
   }
 
@@ -70,10 +69,12 @@ Result<Response> handle_stay_times(RequestContext& context) {
   const QueryParams params = split_query(context.request.query);
   TRY_ASSIGN(const DayNumber from, require_param(params, "from", date_to_day));
   TRY_ASSIGN(const DayNumber to, require_param(params, "to", departure_after(from)));
-  TRY_ASSIGN(const OwnTimes own, run_db_task(context, [&](Db& db) { return load_own_times(db, params); }));
-  TRY_ASSIGN(const Settings settings, run_db_task(context, load_settings));
+  std::optional<RoomTypeId> type_id;
+  TRY(read_param(params, "type", type_id, parse_id));
 
-  const auto [checkin, checkout] = checkin_checkout_times(settings, own, from, to);
+  TRY_ASSIGN(const StayTimes times,
+             run_db_task(context, [&](Db& db) { return load_stay_times(db, type_id, from, to); }));
+  const auto& [checkin, checkout] = times;
   return json_response(HttpStatus::Ok, JsonObject{{"from", day_to_date(from)},
                                                   {"to", day_to_date(to)},
                                                   {"nights", to - from},
@@ -85,7 +86,7 @@ Result<Response> handle_stay_times(RequestContext& context) {
 
 Result<Response> handle_rooms_page(RequestContext& context) {
   return serve_page(context, {Audience::Owner}, [&](Db& db, const PageContext& page) -> Result<Response> {
-    TRY_ASSIGN(const RoomsSetup setup, load_rooms_setup(db));
+    TRY_ASSIGN(const RoomsSetupData setup, rooms_setup_data(db));
     return page_response(render_rooms_page(page, setup, has_saved_flag(context.request)));
   });
 }

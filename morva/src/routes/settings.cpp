@@ -33,13 +33,6 @@ Result<std::int64_t> read_audit_limit(const Request& request) {
   return limit;
 }
 
-std::optional<BackupFolder> read_backup_folder(const Path& data_dir) {
-  const Path path = backups_folder(data_dir);
-  std::error_code unreadable;
-  if (!std::filesystem::is_directory(path, unreadable)) return std::nullopt;
-  return BackupFolder{.path = path, .entries = list_backups(path)};
-}
-
 }  // namespace
 
 Result<Response> handle_settings(RequestContext& context) {

@@ -53,6 +53,10 @@ bool is_configured(const Settings& settings) {
   return !settings.text("country").empty() && !settings.text("currency").empty() && !settings.text("timezone").empty();
 }
 
+bool hostel_mode_on(const Settings& settings) {
+  return settings.flag("hostel_mode");
+}
+
 Result<std::string> property_name(Db& db) {
   TRY_ASSIGN(const auto name, meta_value(db, "property_name"));
   return name.value_or("");

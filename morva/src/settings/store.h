@@ -31,6 +31,9 @@ Result<Settings> load_settings(Db& db);
 /// Whether country, currency and time zone have been chosen.
 bool is_configured(const Settings& settings);
 
+/// Whether dorm beds can be set up and sold.
+bool hostel_mode_on(const Settings& settings);
+
 /// The name in every page's top bar. It is kept in `meta`, not among the settings.
 Result<std::string> property_name(Db& db);
 Result<void> store_property_name(Db& db, std::string_view name);

@@ -41,24 +41,6 @@ Result<void> store_member(Db& db, std::string_view key, const Json& value, const
   return {};
 }
 
-/// 10 is the same as 10.0.
-bool is_same_value(const Json& a, const Json& b) {
-  return a.is_number() ? as_number(a) == as_number(b) : a == b;
-}
-
-Result<void> audit_changes(Db& db, const JsonObject& before, const JsonObject& updates, const Actor& actor) {
-  JsonArray keys;
-  JsonObject changes;
-  for (const auto& entry : updates) {
-    const Json& old_value = before.at(entry.key());
-    if (is_same_value(old_value, entry.value())) continue;
-    keys.emplace_back(entry.key());
-    changes[entry.key()] = JsonArray{old_value, entry.value()};
-  }
-  if (keys.empty()) return {};
-  return audit_log(db, actor.now, actor.id, "settings.update", {{"keys", keys}, {"changes", changes}});
-}
-
 }  // namespace
 
 Result<SavedSettings> update_settings(Db& db, const JsonObject& body, const Actor& actor) {
@@ -72,7 +54,9 @@ Result<SavedSettings> update_settings(Db& db, const JsonObject& body, const Acto
   TRY(require_distinct_separators(settings, updates));
 
   for (const auto& entry : updates) TRY(store_member(db, entry.key(), entry.value(), actor));
-  TRY(audit_changes(db, before, updates, actor));
+  if (const auto changes = describe_changes(before, updates)) {
+    TRY(audit_log(db, actor.now, actor.id, "settings.update", *changes));
+  }
   return SavedSettings{std::move(settings), std::move(name)};
 }
 

@@ -43,6 +43,13 @@ std::vector<BackupEntry> list_backups(const Path& folder) {
   return backups;
 }
 
+std::optional<BackupFolder> read_backup_folder(const Path& data_dir) {
+  const Path path = backups_folder(data_dir);
+  std::error_code unreadable;
+  if (!std::filesystem::is_directory(path, unreadable)) return std::nullopt;
+  return BackupFolder{.path = path, .entries = list_backups(path)};
+}
+
 std::string next_backup_name(const Path& folder, std::int64_t schema_version, UnixTime now) {
   const std::string stamp = format_stamp(now);
   std::int64_t counter = 1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,15 @@ inline Path backups_folder(const Path& data_dir) {
 
 /// Oldest first. A folder that is missing or unreadable has none.
 std::vector<BackupEntry> list_backups(const Path& folder);
+
+struct BackupFolder {
+  Path path;
+  /// Oldest first.
+  std::vector<BackupEntry> entries;
+};
+
+/// Nothing until an upgrade has made the folder.
+std::optional<BackupFolder> read_backup_folder(const Path& data_dir);
 
 /// A name that is free, also with ".tmp" appended, and that sorts after the other backups of that second.
 std::string next_backup_name(const Path& folder, std::int64_t schema_version, UnixTime now);

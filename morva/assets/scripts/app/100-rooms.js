@@ -20,7 +20,7 @@
     };
   }
 
-  function wireTypeForm(form, method, url) {
+  function bindKindToggle(form) {
     const { kind } = form.elements;
     const syncKindFields = () => {
       for (const group of form.querySelectorAll("[data-kind-field]")) {
@@ -29,7 +29,10 @@
     };
     kind.addEventListener("change", syncKindFields);
     syncKindFields();
+  }
 
+  function wireTypeForm(form, method, url) {
+    bindKindToggle(form);
     sendOnSubmit(form, {
       send: (fields) => api(method, url, buildRoomTypeBody(fields)),
       done: ({ id }) => showSaved(id),
