@@ -110,6 +110,7 @@ TEST_F(PrepareReportTest, RefusesTheFirstFieldThatWillNotDo) {
       {"picture", Json(data_url("png", PNG, (1 << 20) + 1))},
       {"picture", Json(png.substr(0, png.find('=')))},
       {"picture", Json(png + "\n")},
+      {"picture", Json(data_url("png", PNG, 9) + "éé")},
       {"contact", Json(repeated(" ", 201))},
       {"client", JsonArray()},
   };

@@ -2,8 +2,11 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
+
+#include "base/text.h"
 
 namespace vendalune {
 namespace {
@@ -74,6 +77,8 @@ std::string to_base64_url(std::string_view bytes) {
 }
 
 std::optional<std::string> from_base64(std::string_view text) {
+  // libsodium 1.0.18 reads every byte beyond ASCII as "/".
+  if (!std::ranges::all_of(text, is_printable_ascii)) return std::nullopt;
   std::string bytes(text.size(), '\0');
   std::size_t length = 0;
   if (sodium_base642bin(raw(bytes), bytes.size(), text.data(), text.size(), nullptr, &length, nullptr,
