@@ -155,9 +155,13 @@ TEST_F(PrepareReportTest, NamesAFailureByRouteAndCodeAndNoGuestOrAccount) {
 }
 
 TEST_F(PrepareReportTest, WorksWithADamagedSchemaVersion) {
-  sql("UPDATE meta SET val = 'five' WHERE name = 'schema_version'");
   sql("PRAGMA user_version = 7");
-  EXPECT_THAT(prepare().body, HasSubstr(R"("schema_version":7,)"));
+  const std::pair<std::string_view, int> cases[] = {
+      {"UPDATE meta SET val = 'five'", 7}, {"UPDATE meta SET val = ' -5 '", -5}, {"DELETE FROM meta", 7}};
+  for (const auto& [damage, version] : cases) {
+    sql(fmt::format("{} WHERE name = 'schema_version'", damage));
+    EXPECT_EQ(prepare().json().at("diag").at("schema_version"), version) << damage;
+  }
 }
 
 }  // namespace

@@ -4,10 +4,11 @@
 
 #include "base/build_info.h"
 #include "base/crypto.h"
+#include "base/text.h"
+#include "base/unicode.h"
 #include "db/meta.h"
 #include "db/transaction.h"
 #include "settings/store.h"
-#include "upgrade/schema.h"
 
 namespace vendalune {
 namespace {
@@ -37,9 +38,10 @@ Result<std::string> ensure_install_id(Db& db) {
 }
 
 /// A damaged version must not keep anyone from reporting it.
-std::int64_t best_known_schema_version(Db& db) {
-  const auto stored = read_schema_version(db);
-  return stored ? *stored : db_integer(db, "PRAGMA user_version").value_or(0);
+Result<std::int64_t> best_known_schema_version(Db& db) {
+  TRY_ASSIGN(const auto stored, meta_value(db, "schema_version"));
+  const auto version = stored ? parse_i64(trim(*stored)) : std::nullopt;
+  return version ? *version : db_integer(db, "PRAGMA user_version").value_or(0);
 }
 
 JsonObject recent_error_json(const RecentError& error) {
@@ -72,9 +74,10 @@ std::string fingerprint(const ReportForm& form, const std::deque<RecentError>& r
 
 Result<ReportDbFacts> read_report_diag(Db& db) {
   TRY_ASSIGN(std::string install_id, ensure_install_id(db));
+  TRY_ASSIGN(const std::int64_t schema_version, best_known_schema_version(db));
   TRY_ASSIGN(const Settings settings, load_settings(db));
   return ReportDbFacts{.install_id = std::move(install_id),
-                       .schema_version = best_known_schema_version(db),
+                       .schema_version = schema_version,
                        .settings_lang = std::string(settings.text("default_lang")),
                        .timezone = std::string(settings.text("timezone"))};
 }
