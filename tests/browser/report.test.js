@@ -88,7 +88,8 @@ story("a report names the page that it was started from, and the tab's last ten 
     for (let lineno = 1; lineno <= 10; lineno++) {
       dispatchEvent(new ErrorEvent("error", { message: "x".repeat(500), filename: "/cal.js?q=Greta", lineno }));
     }
-    dispatchEvent(Object.assign(new Event("unhandledrejection"), { reason: new Error("refused") }));
+    const reason = new Error(`🛏${"y".repeat(297)}🛏`);
+    dispatchEvent(Object.assign(new Event("unhandledrejection"), { reason }));
   });
 
   await page.click(".brand");
@@ -100,5 +101,5 @@ story("a report names the page that it was started from, and the tab's last ten 
   assert.equal(client.page, "/account");
   assert.equal(client.js_errors.length, 10);
   assert.deepEqual(client.js_errors[0], { msg: "x".repeat(300), src: "/cal.js", line: 2 });
-  assert.deepEqual(client.js_errors[9], { msg: "refused", src: "", line: 0 });
+  assert.deepEqual(client.js_errors[9], { msg: `🛏${"y".repeat(297)}`, src: "", line: 0 });
 });

@@ -14,6 +14,8 @@ function rememberedScriptErrors() {
 
 {
   const MAX_MESSAGE_LENGTH = 300;
+  /** What a cut through an emoji leaves. The server would refuse every report that holds one. */
+  const HALF_CHARACTERS = /\p{Surrogate}/gu;
 
   /** Without the query, which may hold a search for a guest. */
   function pathOf(address) {
@@ -26,7 +28,7 @@ function rememberedScriptErrors() {
 
   function remember(cause, address, line) {
     try {
-      const msg = String(cause).slice(0, MAX_MESSAGE_LENGTH);
+      const msg = String(cause).slice(0, MAX_MESSAGE_LENGTH).replace(HALF_CHARACTERS, "");
       const errors = [...rememberedScriptErrors(), { msg, src: address ? pathOf(address) : "", line: line || 0 }];
       sessionStorage.setItem(SCRIPT_ERRORS_KEY, JSON.stringify(errors.slice(-SCRIPT_ERRORS_KEPT)));
     } catch {
