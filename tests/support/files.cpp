@@ -7,7 +7,7 @@
 namespace vendalune::test {
 
 TemporaryFolder::TemporaryFolder()
-    : path_(std::filesystem::temp_directory_path() / utf8_path("vendalune-숙소-" + to_hex(random_bytes(8)))) {
+    : path_(std::filesystem::temp_directory_path() / utf8_path("vendalune-숙소-" + hex_lower(random_bytes(8)))) {
   must(create_private_folder(path_));
 }
 

@@ -53,14 +53,14 @@ void Updater::update_loop(const std::stop_token& stop) {
 }
 
 void Updater::check_for_update() {
-  const auto found = find_update();
+  const auto found = build_updater();
   if (!found) return host_.log("update check failed: " + found.error().text);
   const std::optional<Update>& update = *found;
   const std::scoped_lock lock(mutex_);
   exchange_.set_update_offer(update && update_check_enabled() ? std::optional(update->offer) : std::nullopt);
 }
 
-Result<std::optional<Update>> Updater::find_update() const {
+Result<std::optional<Update>> Updater::build_updater() const {
   const std::string endpoint = update_endpoint(environment_text("VENDALUNE_UPDATE_URL"));
   TRY_ASSIGN(const std::string manifest, host_.fetch(endpoint, MANIFEST_LIMITS));
   return read_manifest(manifest, APP_VERSION, update_platform());
@@ -79,7 +79,7 @@ void Updater::install_update() const {
 
 /// Asks afresh, because the offer that the owner saw may be hours old.
 Result<std::string> Updater::download_update() const {
-  TRY_ASSIGN(const auto update, find_update());
+  TRY_ASSIGN(const auto update, build_updater());
   if (!update) return fail("no update on offer");
   TRY_ASSIGN(std::string download, host_.fetch(update->url, DOWNLOAD_LIMITS));
   TRY(verify_signature(download, update->signature, settings_.public_key));

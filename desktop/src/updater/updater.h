@@ -40,7 +40,8 @@ class Updater {
  private:
   void update_loop(const std::stop_token& stop);
   void check_for_update();
-  Result<std::optional<Update>> find_update() const;
+  /// Asks the endpoint, whose address is read anew each time, for what it has that is newer than this program.
+  Result<std::optional<Update>> build_updater() const;
 
   void install_update() const;
   Result<std::string> download_update() const;

@@ -42,7 +42,7 @@ std::string random_bytes(std::size_t count) {
   return bytes;
 }
 
-std::string to_hex(std::string_view bytes) {
+std::string hex_lower(std::string_view bytes) {
   std::string text(2 * bytes.size() + 1, '\0');
   sodium_bin2hex(text.data(), text.size(), raw(bytes), bytes.size());
   text.pop_back();
@@ -52,7 +52,7 @@ std::string to_hex(std::string_view bytes) {
 std::string sha256_hex(std::string_view bytes) {
   std::string digest(crypto_hash_sha256_BYTES, '\0');
   crypto_hash_sha256(raw(digest), raw(bytes), bytes.size());
-  return to_hex(digest);
+  return hex_lower(digest);
 }
 
 std::string blake2b(std::string_view bytes) {

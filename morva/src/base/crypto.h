@@ -12,8 +12,7 @@ namespace vendalune {
 /// From the operating system's secure generator.
 std::string random_bytes(std::size_t count);
 
-/// In lower case.
-std::string to_hex(std::string_view bytes);
+std::string hex_lower(std::string_view bytes);
 
 std::string sha256_hex(std::string_view bytes);
 

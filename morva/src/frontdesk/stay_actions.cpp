@@ -86,8 +86,10 @@ Result<void> mark_line(Db& db, const BookingLine& line, StayAction action, const
   return {};
 }
 
-JsonObject stay_log_line(const BookingLine& line) {
-  return {{"unit", line.unit.key()}, {"room", line.unit.room}, {"bed", json_or_null(line.unit.bed)}};
+JsonArray stay_log_lines(const Lines& lines) {
+  return json_array(lines, [](const BookingLine& line) {
+    return JsonObject{{"unit", line.unit.key()}, {"room", line.unit.room}, {"bed", json_or_null(line.unit.bed)}};
+  });
 }
 
 }  // namespace
@@ -111,7 +113,7 @@ Result<void> stay_update(Db& db, BookingId id, StayAction action, const JsonObje
   TRY_ASSIGN(const JsonObject corrections, correct_guest_counts(db, chosen, body));
   for (const BookingLine& line : chosen) TRY(mark_line(db, line, action, actor));
 
-  JsonObject detail{{"lines", json_array(chosen, stay_log_line)}};
+  JsonObject detail{{"lines", stay_log_lines(chosen)}};
   if (!corrections.empty()) detail["guests"] = corrections;
   return add_booking_log(db, id, actor, name_of(action), detail);
 }

@@ -31,7 +31,7 @@ Result<std::string> ensure_install_id(Db& db) {
 
   return run_in_transaction(db, [&]() -> Result<std::string> {
     TRY_ASSIGN(const auto made_meanwhile, read_install_id(db));
-    std::string id = made_meanwhile.value_or(to_hex(random_bytes(INSTALL_ID_BYTES)));
+    std::string id = made_meanwhile.value_or(hex_lower(random_bytes(INSTALL_ID_BYTES)));
     TRY(store_meta_value(db, "install_id", id));
     return id;
   });

@@ -51,7 +51,7 @@ for (const form of document.querySelectorAll("form[data-report]")) {
     buttons();
   }
 
-  function renderDiag(key) {
+  function diagSwitch(key) {
     return makeElement(
       "label",
       { class: "chk" },
@@ -60,9 +60,19 @@ for (const form of document.querySelectorAll("form[data-report]")) {
     );
   }
 
-  function setPrepared(report) {
+  function renderDiag() {
+    diagBox.replaceChildren(...Object.keys(prepared.diag).map(diagSwitch));
+  }
+
+  function offer(report) {
     prepared = report;
-    diagBox.replaceChildren(...Object.keys(report?.diag ?? {}).map(renderDiag));
+    renderDiag();
+    refresh();
+  }
+
+  function drop() {
+    prepared = null;
+    diagBox.replaceChildren();
     refresh();
   }
 
@@ -70,7 +80,7 @@ for (const form of document.querySelectorAll("form[data-report]")) {
     if (diagBox.contains(target)) return refresh();
     gen += 1;
     pictureName.textContent = form.elements.picture.files[0]?.name ?? pictureName.dataset.mNoPicture;
-    setPrepared(null);
+    drop();
   }
 
   /** Runs one request at a time. */
@@ -93,14 +103,14 @@ for (const form of document.querySelectorAll("form[data-report]")) {
   }
 
   async function prepare() {
-    setPrepared(null);
+    drop();
     successLine.textContent = "";
     clearFormErr(form);
 
     const asked = gen;
     const { ok, status, body } = await requestReport();
     if (gen !== asked) await prepare();
-    else if (ok) setPrepared(body);
+    else if (ok) offer(body);
     else showErr(form, null, body, status);
   }
 
