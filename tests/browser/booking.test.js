@@ -81,6 +81,27 @@ story("the guest and the stay are changed on the day of arrival, when the stay i
   );
 });
 
+story("a room removed in an edit that was then cancelled outlives the next edit", async (app) => {
+  const { book, open, stored } = await setUpHostel(app);
+  await book([line("r1"), line("r2"), line("b1")]);
+  const page = await open("/bookings/1");
+  const form = page.locator("[data-lines-form]");
+  const row = (index) => form.locator("[data-line-row]").nth(index);
+
+  await page.locator("[data-edit-lines]").click();
+  await row(2).locator("[data-line-remove]").click();
+  await fill(row(1), { depart: day(9) });
+  await form.locator("[data-form-close]").click();
+
+  await page.locator("[data-edit-lines]").click();
+  await fill(row(0), { depart: day(4) });
+  await untilLoaded(page, () => submit(form));
+  assert.deepEqual(
+    (await stored(1)).lines.map(({ unit, depart }) => `${unit} ${depart}`),
+    [`r1 ${day(4)}`, `r2 ${day(3)}`, `b1 ${day(3)}`],
+  );
+});
+
 story("a booking is cancelled with a reason, and brought back once its room is free again", async (app) => {
   const { owner, book, open, stored } = await setUpHostel(app);
   await book([line("b1"), line("r2")]);
@@ -136,6 +157,7 @@ story("the code is copied even where the browser has no clipboard writer", async
   await page.locator("[data-copy-code]").click();
   await expectText(page.locator("[data-copy-code]"), text("bd_copied"));
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), code);
+  assert.equal(await page.locator("[data-copy-code]:focus").count(), 1);
 });
 
 story("the business date decides the primary action, the alerts and the folds", async (app) => {

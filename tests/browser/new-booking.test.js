@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { day, line, setUpHostel } from "./support/hostel.js";
-import { expectAddress, expectText, fill, PHONE, story, submit, text } from "./support/index.js";
+import { eventually, expectAddress, expectText, fill, PHONE, story, submit, text } from "./support/index.js";
 
 const checkboxOf = (page, unit) => page.locator(`[name="unit"][value="${unit}"]`);
 const linesOf = ({ lines }) => lines.map(({ unit, arrive, depart, guests }) => [unit, arrive, depart, guests]);
@@ -64,6 +64,22 @@ story("a group takes a room and two beds, once each refusal has been put right",
     ["b1", day(1), day(2), 1],
     ["b3", day(1), day(2), 1],
   ]);
+});
+
+story("an impatient second press of Save sends nothing", async (app) => {
+  const { open } = await setUpHostel(app);
+  const page = await open(`/bookings/new?unit=r1&from=${day(1)}`);
+  const form = page.locator("[data-book-new]");
+  await page.locator('[name="unit"]:checked').waitFor();
+  const held = [];
+  await page.route("/api/bookings", (route) => held.push(route));
+
+  await fill(form, { guest_name: "Bo" });
+  await form.locator('[type="submit"]').dblclick();
+  await form.locator('[name="guest_name"]').press("Enter");
+  await eventually(() => held[0].continue());
+  await expectAddress(page, "/bookings/1?created=1");
+  assert.equal(held.length, 1);
 });
 
 story("a unit that a colleague took meanwhile is named, with the other booking's code", async (app) => {

@@ -43,9 +43,9 @@ class LineRow {
     return row;
   }
 
-  async loadUnits({ afresh = false } = {}) {
+  async loadUnits() {
     const stay = readStay(this.fields);
-    if (!stay || (!afresh && stayKey(stay) === this.#loadedStay)) return;
+    if (!stay || stayKey(stay) === this.#loadedStay) return;
     this.#loadedStay = stayKey(stay);
 
     const reply = await this.#newest(fetchAvailability(stay, bookingId));
@@ -81,7 +81,17 @@ class LineRow {
 }
 
 function setUpLinesForm(form) {
-  let rows = [...form.querySelectorAll("[data-line-row]")].map((element) => new LineRow(element, form));
+  const storedRows = [...form.querySelectorAll("[data-line-row]")];
+  let rows = [];
+
+  /** Nothing of a cancelled edit may ride along with the next, least of all the removal of a room. */
+  function startFromStoredRows() {
+    for (const element of form.querySelectorAll("[data-line-row]")) element.remove();
+    rows = storedRows.map((element) => new LineRow(element.cloneNode(true), form));
+    form.prepend(...rows.map((row) => row.element));
+    for (const row of rows) row.loadUnits();
+    showRemoveButtons();
+  }
 
   function showRemoveButtons() {
     for (const button of form.querySelectorAll("[data-line-remove]")) button.hidden = rows.length < 2;
@@ -108,10 +118,7 @@ function setUpLinesForm(form) {
     });
   }
 
-  openFormWith(document.querySelector("[data-edit-lines]"), form, () => {
-    for (const row of rows) row.loadUnits({ afresh: true });
-    showRemoveButtons();
-  });
+  openFormWith(document.querySelector("[data-edit-lines]"), form, startFromStoredRows);
   form.addEventListener("click", ({ target }) => {
     if (target.matches("[data-line-add]")) addRow();
     if (target.matches("[data-line-remove]")) removeRow(target.closest("[data-line-row]"));

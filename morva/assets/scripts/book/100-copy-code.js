@@ -18,6 +18,7 @@ function setUpCopyButton(button) {
   let timer;
   button.addEventListener("click", async () => {
     await copyText(bookingCode);
+    button.focus(); // Copying without the clipboard writer takes the focus away.
     button.textContent = VDB.t("bd_copied");
     clearTimeout(timer);
     timer = setTimeout(() => (button.textContent = VDB.t("bd_copy")), COPIED_NOTICE_MS);
