@@ -61,13 +61,11 @@ function msgFor(element, code, body, status, container, field) {
   const sources = dataMSources(element);
   const sentence =
     getAttrFirst(sources, sentenceAttributes(code)) ?? getAttrFirst(sources, ["data-m-generic"]) ?? `HTTP ${status}`;
-  const values = {
+  return fillPlaceholders(sentence, {
     name: body?.name,
     field: fieldLabelOf(container, field, body?.field || field?.name),
     min: code === "locked" && body?.retry_after ? Math.max(1, Math.ceil(body.retry_after / 60)) : null,
-  };
-  // One pass, so that a name which looks like a placeholder is shown as it was typed.
-  return sentence.replace(/\{(name|field|min)\}/g, (placeholder, key) => values[key] ?? placeholder);
+  });
 }
 
 /** The sentence for a failed reply that is about no field in particular. */

@@ -4,7 +4,7 @@
  * A new element. An attribute that is `true` is written without a value; one that is `false`, null or undefined is left
  * out, and so is such a child. Children are nodes, texts, numbers or arrays of them.
  *
- *   makeElement("a", { href, "data-late": isLate }, name, isHold && makeElement("span", { class: "tag" }, "On hold"))
+ *   makeElement("a", { href, "data-late": isLate }, name, isHold && makeSpan("tag", "On hold"))
  */
 function makeElement(tag, attributes = {}, ...children) {
   const isPresent = (value) => value !== false && value !== null && value !== undefined;
@@ -14,4 +14,9 @@ function makeElement(tag, attributes = {}, ...children) {
   }
   element.append(...children.flat(Infinity).filter(isPresent));
   return element;
+}
+
+/** A span of the given class, or of none for null. */
+function makeSpan(className, ...children) {
+  return makeElement("span", { class: className }, children);
 }

@@ -8,3 +8,10 @@ function withStorage(use) {
     return null;
   }
 }
+
+/** The look page switches the bottom bar of a booking's page off and on. */
+const BOTTOM_BAR_KEY = "vd.look.bottombar";
+
+function wantsBottomBar() {
+  return withStorage((storage) => storage.getItem(BOTTOM_BAR_KEY)) !== "0";
+}

@@ -1,6 +1,7 @@
 // Catalogue texts with {name} placeholders.
 
-/** Fills in one pass, so that a value which looks like a placeholder is shown as it was typed. */
+/** Leaves those without a value. One pass, so that a value which looks like a placeholder is shown as it was typed. */
 function fillPlaceholders(text, values) {
-  return text.replace(/\{(\w+)\}/g, (placeholder, name) => (Object.hasOwn(values, name) ? values[name] : placeholder));
+  const byName = new Map(Object.entries(values));
+  return text.replace(/\{(\w+)\}/g, (placeholder, name) => byName.get(name) ?? placeholder);
 }

@@ -22,10 +22,7 @@ function ensureRowErr(container) {
   const existing = findDirectErr(container);
   if (existing) return existing;
 
-  const line = document.createElement("p");
-  line.className = "err";
-  line.setAttribute("role", "alert");
-  line.toggleAttribute("data-row-err");
+  const line = makeElement("p", { class: "err", role: "alert", "data-row-err": true });
   for (const scope of [container, container.closest("section"), document]) {
     scope?.querySelectorAll(".err").forEach((source) => copyDataM(source, line));
   }

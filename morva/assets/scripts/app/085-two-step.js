@@ -12,7 +12,7 @@ function openTwoStep(button, question, confirmLabel, action) {
 
   const label = confirmLabel || button.textContent.trim();
   const confirm = makeElement("button", { type: "button", "data-confirm-yes": true }, label);
-  const text = question ? makeElement("span", { class: "confirm-msg" }, question) : null;
+  const text = question ? makeSpan("confirm-msg", question) : null;
   const box = makeElement("span", { class: "confirm-box", "data-confirm-box": true }, text, confirm);
 
   function close() {

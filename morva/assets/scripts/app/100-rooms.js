@@ -64,7 +64,7 @@
     const preview = form.querySelector("[data-preview]");
     const showPreview = () => {
       const names = parseRoomNames(form.elements.names.value);
-      preview.value = names ? preview.dataset.mPreview.replaceAll("{n}", names.length) : "";
+      preview.value = names ? fillPlaceholders(preview.dataset.mPreview, { n: names.length }) : "";
     };
     form.elements.names.addEventListener("input", showPreview);
     showPreview();

@@ -2,7 +2,6 @@
 // look.js.
 for (const form of document.querySelectorAll("form[data-look]")) {
   const LOOK_KEY = "vd-look";
-  const BOTTOM_BAR_KEY = "vd.look.bottombar";
   const DEFAULT_LOOK = { mode: "system", accent: "#2563eb", font: "system", size: 1 };
   // prettier-ignore
   const CANDIDATE_FONTS = [
@@ -106,7 +105,7 @@ for (const form of document.querySelectorAll("form[data-look]")) {
 
   offerFonts(installedFonts());
   fillForm();
-  fields.bottom_bar.checked = withStorage((storage) => storage.getItem(BOTTOM_BAR_KEY)) !== "0";
+  fields.bottom_bar.checked = wantsBottomBar();
 
   form.addEventListener("input", onEdit);
   form.addEventListener("change", onEdit);

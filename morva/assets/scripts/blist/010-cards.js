@@ -1,7 +1,5 @@
 // One booking of the list, as a card that leads to its page.
 
-const span = (className, ...children) => makeElement("span", { class: className }, children);
-
 /** The time alone for a hold that ends today. */
 function holdEnd(seconds) {
   const { day, clock } = localTime(new Date(seconds * 1000));
@@ -27,17 +25,22 @@ function drawFacts(booking) {
   ];
   return facts
     .filter(([, text]) => text)
-    .map(([className, text], index) => [index > 0 && " · ", span(className, text)]);
+    .map(([className, text], index) => [index > 0 && " · ", makeSpan(className, text)]);
 }
 
 function drawCard(booking) {
-  const [arrive, depart] = [booking.arrive, booking.depart].map((day) => span("bk-date", VDB.date(day)));
+  const [arrive, depart] = [booking.arrive, booking.depart].map((day) => makeSpan("bk-date", VDB.date(day)));
   const link = makeElement(
     "a",
     { href: `/bookings/${booking.id}` },
-    span("bk-l1", span("bk-code", `#${booking.code}`), drawBadge(booking), span("bk-name", booking.guest_name)),
-    span("bk-dates", arrive, " – ", depart, ` · ${VDB.fmt("book_nights_fmt", { n: booking.nights })}`),
-    span("bk-meta", drawFacts(booking)),
+    makeSpan(
+      "bk-l1",
+      makeSpan("bk-code", `#${booking.code}`),
+      drawBadge(booking),
+      makeSpan("bk-name", booking.guest_name),
+    ),
+    makeSpan("bk-dates", arrive, " – ", depart, ` · ${VDB.fmt("book_nights_fmt", { n: booking.nights })}`),
+    makeSpan("bk-meta", drawFacts(booking)),
   );
   return makeElement("li", { "data-booking-id": booking.id }, link);
 }

@@ -2,9 +2,6 @@
 
 const CHANNEL_PREFIX = "ch:";
 
-/** The codes that refuse a line because of its unit. */
-const UNIT_REFUSALS = ["taken", "not_sellable", "hostel_mode_off", "gender_room"];
-
 const comesFromChannel = (form) => form.elements.source.value.startsWith(CHANNEL_PREFIX);
 
 function readGuest(form) {

@@ -74,6 +74,6 @@ class UnitPicker {
     const menu = makeElement("select", { name: `guests_${room.unit}`, "aria-label": name }, options);
     menu.addEventListener("change", () => this.#guests.set(room.unit, Number(menu.value)));
     const limit = VDB.fmt("book_max_fmt", { max: room.max_guests });
-    return makeElement("span", { class: "unit-guests" }, `${name} `, menu, ` ${limit}`);
+    return makeSpan("unit-guests", `${name} `, menu, ` ${limit}`);
   }
 }

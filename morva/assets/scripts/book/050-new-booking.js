@@ -20,7 +20,7 @@ function refusedNewField(answer, picker, unitKey) {
   return refusedGuestField(answer);
 }
 
-function setUpNewBooking(form) {
+function wireNewBooking(form) {
   const fields = form.elements;
   const picker = new UnitPicker(form.querySelector("[data-units]"), applyProposal(fields));
   const isHold = () => fields.status.value === "hold";
@@ -55,14 +55,15 @@ function setUpNewBooking(form) {
     showDependentFields();
   }
 
-  function send() {
+  async function send() {
     const stay = readStay(fields);
     if (!stay) return { ok: false, data: { error: "dates" } };
     sentLines = picker.choices.map(({ unit, guests }) => ({ unit, arrive: stay.arrive, depart: stay.depart, guests }));
     if (sentLines.length === 0) return { ok: false, data: { error: "no_units" } };
 
     const status = isHold() ? { status: "hold", hold_hours: Number(fields.hold_hours.value) } : { status: "confirmed" };
-    return VDB.api("POST", "/api/bookings", { ...status, ...readGuest(form), lines: sentLines });
+    const { ok, data } = await VDB.api("POST", "/api/bookings", { ...status, ...readGuest(form), lines: sentLines });
+    return { ok: ok && "id" in data, data };
   }
 
   function refused(answer) {
@@ -80,10 +81,7 @@ function setUpNewBooking(form) {
   }
   form.addEventListener("change", showDependentFields);
   submitWith(form, {
-    send: async () => {
-      const reply = await send();
-      return { ...reply, ok: reply.ok && "id" in reply.data };
-    },
+    send,
     done: ({ id }) => location.assign(`/bookings/${encodeURIComponent(id)}?created=1`),
     refused,
   });

@@ -28,7 +28,7 @@ function openFormWith(button, form, onOpen) {
   });
 }
 
-function setUpGuestForm(form) {
+function wireGuestForm(form) {
   function showDependentFields() {
     const unitMenus = [...document.querySelectorAll('[data-line-row] [name="unit"]')];
     const asksGender = form.elements.guest_gender.value !== "" || unitMenus.some(({ value }) => isBed(value));

@@ -1,5 +1,8 @@
 // The form that changes a booking's dates and rooms: one row for each line.
 
+/** The codes that refuse a line because of its unit. */
+const UNIT_REFUSALS = ["taken", "not_sellable", "hostel_mode_off", "gender_room"];
+
 class LineRow {
   #form;
   #newest = newestOnly();
@@ -80,7 +83,7 @@ class LineRow {
   }
 }
 
-function setUpLinesForm(form) {
+function wireLinesForm(form) {
   const storedRows = [...form.querySelectorAll("[data-line-row]")];
   let rows = [];
 

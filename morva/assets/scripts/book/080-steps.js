@@ -6,7 +6,7 @@ const MAX_REASON_LENGTH = 200;
  * Makes `button` post `body(reason)` to the booking's `path`. It asks `question()` first, unless that is empty; with a
  * `reasonPrompt` the question has a field for the reason. A refusal is shown in the area around the button.
  */
-function bindStep(button, { path = "/status", question, yes = VDB.t("td_yes"), reasonPrompt, body }) {
+function wireStep(button, { path = "/status", question, yes = VDB.t("td_yes"), reasonPrompt, body }) {
   const area = button.closest("[data-status-actions], [data-stay-box]");
 
   async function send(reason = "") {
@@ -39,30 +39,30 @@ function bindStep(button, { path = "/status", question, yes = VDB.t("td_yes"), r
   });
 }
 
-function bindStatusSteps(actions) {
-  const forEach = (selector, bind) => actions.querySelectorAll(selector).forEach(bind);
+function wireStatusSteps(actions) {
+  const forEach = (selector, wire) => actions.querySelectorAll(selector).forEach(wire);
 
   forEach("[data-confirm-hold], [data-reinstate]", (button) => {
-    bindStep(button, { question: () => button.textContent, body: () => ({ status: "confirmed" }) });
+    wireStep(button, { question: () => button.textContent, body: () => ({ status: "confirmed" }) });
   });
   forEach("[data-extend-hold]", (button) => {
     const hours = actions.querySelector('[name="hold_hours"]');
     const body = () => ({ status: "hold", hold_hours: Number(hours.value) });
-    bindStep(button, { question: () => button.textContent, body });
+    wireStep(button, { question: () => button.textContent, body });
   });
   forEach("[data-cancel]", (button) => {
     const { mQ: question, mYes: yes, mReason: reasonPrompt } = button.dataset;
     const body = (reason) => ({ status: "cancelled", reason });
-    bindStep(button, { question: () => question, yes, reasonPrompt, body });
+    wireStep(button, { question: () => question, yes, reasonPrompt, body });
   });
   forEach("[data-noshow]", (button) => {
     const { mHelp: question, mYes: yes, arrive } = button.dataset;
     button.hidden = !hasCome(arrive);
-    bindStep(button, { question: () => question, yes, body: () => ({ status: "noshow" }) });
+    wireStep(button, { question: () => question, yes, body: () => ({ status: "noshow" }) });
   });
 }
 
-function bindStaySteps(guestName) {
+function wireStaySteps(guestName) {
   const questions = {
     checkin: ({ arrive }) => (hasCome(arrive) ? "" : VDB.fmt("td_early_q", { date: VDB.date(arrive) })),
     checkout: () => VDB.fmt("td_checkout_q", { name: guestName }),
@@ -72,7 +72,7 @@ function bindStaySteps(guestName) {
   for (const [action, questionFor] of Object.entries(questions)) {
     for (const button of document.querySelectorAll(`[data-${action}], [data-line-${action}]`)) {
       const lines = (button.dataset.lines ?? button.dataset.line).split(",").map(Number);
-      bindStep(button, { path: `/${action}`, question: () => questionFor(button.dataset), body: () => ({ lines }) });
+      wireStep(button, { path: `/${action}`, question: () => questionFor(button.dataset), body: () => ({ lines }) });
     }
   }
 }

@@ -13,7 +13,7 @@ function choosePrimaryAction(actions, { status, arrive, depart }) {
   return primary;
 }
 
-function setUpAlerts(strip) {
+function wireAlerts(strip) {
   const alerts = [...strip.querySelectorAll("[data-alert]")];
   for (const alert of alerts) {
     const { alert: kind, day } = alert.dataset;

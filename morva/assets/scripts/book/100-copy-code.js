@@ -14,7 +14,7 @@ async function copyText(text) {
   }
 }
 
-function setUpCopyButton(button) {
+function wireCopyButton(button) {
   let timer;
   button.addEventListener("click", async () => {
     await copyText(bookingCode);

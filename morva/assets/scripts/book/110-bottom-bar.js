@@ -1,9 +1,9 @@
 // On a phone the primary action stays under the thumb, in a bar at the bottom of the screen.
 
-function setUpBottomBar(bar, primary) {
+function wireBottomBar(bar, primary) {
   const button = bar.querySelector("[data-bar-primary]");
   button.textContent = primary?.textContent ?? "";
-  if (!primary || withStorage((storage) => storage.getItem("vd.look.bottombar")) === "0") return;
+  if (!primary || !wantsBottomBar()) return;
 
   const phoneWidth = matchMedia("(max-width: 700px)");
   // Typing hides the bar but leaves the class, so that the page never shifts under the finger.

@@ -1,22 +1,22 @@
 // One script serves two pages: the new booking's form, and a booking's own page.
 
-function setUpBookingPage() {
+function wireBookingPage() {
   const facts = document.querySelector("[data-bk-head]").dataset;
   const actions = document.querySelector("[data-status-actions]");
 
-  setUpGuestForm(document.querySelector("form[data-guest-form]"));
-  document.querySelectorAll("form[data-lines-form]").forEach(setUpLinesForm);
-  bindStatusSteps(actions);
-  bindStaySteps(facts.name);
-  setUpCopyButton(document.querySelector("[data-copy-code]"));
+  wireGuestForm(document.querySelector("form[data-guest-form]"));
+  document.querySelectorAll("form[data-lines-form]").forEach(wireLinesForm);
+  wireStatusSteps(actions);
+  wireStaySteps(facts.name);
+  wireCopyButton(document.querySelector("[data-copy-code]"));
 
   const primary = choosePrimaryAction(actions, facts);
-  document.querySelectorAll("[data-alerts]").forEach(setUpAlerts);
+  document.querySelectorAll("[data-alerts]").forEach(wireAlerts);
   openFolds(facts);
-  setUpBottomBar(document.querySelector("[data-bottom-bar]"), primary);
+  wireBottomBar(document.querySelector("[data-bottom-bar]"), primary);
 }
 
 showLocalTimes();
 showCountryNames();
-if (bookingId) setUpBookingPage();
-else setUpNewBooking(document.querySelector("form[data-book-new]"));
+if (bookingId) wireBookingPage();
+else wireNewBooking(document.querySelector("form[data-book-new]"));

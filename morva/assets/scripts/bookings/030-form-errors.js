@@ -1,13 +1,9 @@
 // Refusals in a form, or in any other container with an error line whose data-m-<code> attributes hold the sentences.
 
-const errorLineOf = (container) => container.querySelector('.err[role="alert"]');
-
 /** Empties the error line, and gives it. */
 function clearError(container) {
-  const line = errorLineOf(container);
-  setMessage(line, "");
-  clearMarks(container);
-  return line;
+  clearFormErr(container);
+  return findFormErr(container);
 }
 
 /** The field `name`; for "lines", the field `key` in the row numbered `line`. */

@@ -7,7 +7,7 @@ const BOARD_REFRESH_MS = 60_000;
  * because drawing would sweep away what the user is in the middle of. Gives {load, change, clearFailure}.
  */
 function liveBoard({ url, draw, isEditing }) {
-  const errorLine = errorLineOf(document);
+  const errorLine = findFormErr(document);
   const newest = newestOnly();
   let busy = 0;
 
@@ -31,9 +31,9 @@ function liveBoard({ url, draw, isEditing }) {
   async function load() {
     const reply = await newest(whileBusy(request("GET", url())));
     if (!reply) return;
-    if (reply.ok && reply.data.date) draw(reply.data);
-    else if (reply.status === 403)
-      location.assign("/cleaning"); // The user has been made a cleaner meanwhile.
+    // A 403 means that the user has been made a cleaner meanwhile.
+    if (reply.status === 403) location.assign("/cleaning");
+    else if (reply.ok && reply.data.date) draw(reply.data);
     else showFailure(reply);
   }
 

@@ -9,8 +9,6 @@ const classNames = (classes) =>
     .filter((name) => classes[name])
     .join(" ") || null;
 
-const span = (className, text) => makeElement("span", { class: className }, text);
-
 /** The items by their `key`, both in the order in which they come. */
 function groupBy(items, key) {
   const groups = new Map();
@@ -34,9 +32,9 @@ function drawDayHead({ day, className }, index) {
   return makeElement(
     "th",
     { class: className, "data-date": day, scope: "col" },
-    (index === 0 || dayOfMonth === 1) && span("mo", VDB.month(day)),
-    span("wd", VDB.weekday(day)),
-    span("dn", dayOfMonth),
+    (index === 0 || dayOfMonth === 1) && makeSpan("mo", VDB.month(day)),
+    makeSpan("wd", VDB.weekday(day)),
+    makeSpan("dn", dayOfMonth),
   );
 }
 
@@ -64,7 +62,7 @@ function drawBar(block, view) {
   const attributes = { class: className, title, "aria-label": title };
   if (isAnonymous) return makeElement("span", { ...attributes, role: "img" }, label);
   const href = `/bookings/${encodeURIComponent(block.booking_id)}`;
-  return makeElement("a", { ...attributes, href }, span("nm", label), isHold && span("tag", VDB.t("st_hold")));
+  return makeElement("a", { ...attributes, href }, makeSpan("nm", label), isHold && makeSpan("tag", VDB.t("st_hold")));
 }
 
 /** The day cells of one unit. Where two blocks overlap, the later one gives way. */
@@ -87,13 +85,13 @@ function drawDayCells(unit, blocks, view, columns) {
 
 function drawUnitRow(unit, dayCells) {
   const name = unitName(unit);
-  const offTag = !unit.sellable && span("offtag", VDB.t("cal_off"));
-  const head = makeElement("th", { scope: "row", title: name }, span("nm", name), offTag);
+  const offTag = !unit.sellable && makeSpan("offtag", VDB.t("cal_off"));
+  const head = makeElement("th", { scope: "row", title: name }, makeSpan("nm", name), offTag);
   return makeElement("tr", { "data-unit": unit.unit, class: classNames({ off: !unit.sellable }) }, head, dayCells);
 }
 
 function drawTypeRow(name, view) {
-  const head = makeElement("th", { scope: "row", colspan: view.days + 1, title: name }, span("tn", name));
+  const head = makeElement("th", { scope: "row", colspan: view.days + 1, title: name }, makeSpan("tn", name));
   return makeElement("tr", { class: "type-row" }, head);
 }
 

@@ -14,7 +14,7 @@ function viewFromAddress() {
 
 const queryOf = ({ from, days }) => `?from=${from}&days=${days}`;
 
-function runCalendar(table) {
+function wireCalendar(table) {
   const nav = document.querySelector("nav[data-cal-nav]");
   const fromField = nav.querySelector('[name="from"]');
   const spanMenu = nav.querySelector('[name="days"]');
@@ -85,4 +85,4 @@ function runCalendar(table) {
 }
 
 // A property without rooms has no grid.
-document.querySelectorAll("table[data-cal]").forEach(runCalendar);
+document.querySelectorAll("table[data-cal]").forEach(wireCalendar);

@@ -34,7 +34,7 @@ async function sendName(form, name, send) {
   if (ok) return;
   isSendingName = false;
   const line = VDB.showError(form, data);
-  line.textContent = line.textContent.replaceAll("{name}", () => data.name ?? name);
+  line.textContent = fillPlaceholders(line.textContent, { name: data.name ?? name });
 }
 
 /** Calls `handle(name)` when the form is submitted, with its field trimmed. */

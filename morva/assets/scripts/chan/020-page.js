@@ -1,6 +1,6 @@
 // The page's controls: adding a site, and the switch, the rename form and the delete button of each row.
 
-function setUpAdding(suggestions) {
+function wireAdding(suggestions) {
   const add = (name) =>
     sendName(addForm, name, (body) => sendChange([addForm, suggestions], "POST", "/api/channels", body));
 
@@ -11,7 +11,7 @@ function setUpAdding(suggestions) {
   suggestions.hidden = buttons.length === 0;
 }
 
-function setUpRenaming(row, url) {
+function wireRenaming(row, url) {
   const opener = row.querySelector("[data-ch-rename]");
   const form = row.querySelector("[data-ch-rename-form]");
   const field = form.querySelector('[name="name"]');
@@ -33,7 +33,7 @@ function setUpRenaming(row, url) {
   });
 }
 
-function setUpRow(row) {
+function wireRow(row) {
   const url = `/api/channels/${encodeURIComponent(row.dataset.channelId)}`;
   const errorBox = row.appendChild(makeElement("div", {}, makeErrorLine()));
 
@@ -58,11 +58,11 @@ function setUpRow(row) {
     else openTwoStep(deleteButton, question, yes, () => change("DELETE"));
   });
 
-  setUpRenaming(row, url);
+  wireRenaming(row, url);
 }
 
-setUpAdding(document.querySelector("[data-suggest-list]"));
-document.querySelectorAll("li[data-channel-id]").forEach(setUpRow);
+wireAdding(document.querySelector("[data-suggest-list]"));
+document.querySelectorAll("li[data-channel-id]").forEach(wireRow);
 
 if (new URLSearchParams(location.search).get("saved") === "1") {
   document.querySelector("h1").after(makeElement("p", { class: "ok", role: "status" }, VDB.t("set_saved")));

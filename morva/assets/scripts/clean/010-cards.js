@@ -4,7 +4,7 @@ const MAX_NOTE_LENGTH = 200;
 
 const isDirty = (row) => row.state === "dirty";
 
-function tagLine(row) {
+function drawTags(row) {
   const applies = {
     cl_arrives_today: row.arrives_today,
     cl_left_today: row.departed_today,
@@ -17,7 +17,7 @@ function tagLine(row) {
   return tags.length > 0 && makeElement("p", { class: "cl-tags" }, tags);
 }
 
-function stateButton(row, update) {
+function drawStateButton(row, update) {
   const state = isDirty(row) ? "clean" : "dirty";
   const attributes = { class: "cl-big", type: "button", [`data-${state}`]: true };
   const button = makeElement("button", attributes, VDB.t(`cl_mark_${state}`));
@@ -26,7 +26,7 @@ function stateButton(row, update) {
 }
 
 /** Gives the note button and the form that it opens. */
-function noteEditor(row, update) {
+function drawNoteEditor(row, update) {
   const opener = makeElement("button", { class: "cl-note-btn", type: "button", "data-note": true }, VDB.t("cl_note"));
   const note = makeElement("input", { name: "note", maxlength: MAX_NOTE_LENGTH, value: row.note });
   const repair = makeElement("input", { type: "checkbox", name: "repair", checked: row.repair });
@@ -70,9 +70,9 @@ function drawCard(row, update) {
       makeElement("h2", {}, unitName(row)),
       makeElement("span", { class: "badge", "data-state": row.state }, VDB.t(`cl_${row.state}`)),
     ),
-    tagLine(row),
+    drawTags(row),
     row.note !== "" && makeElement("p", { class: "cl-note" }, row.note),
-    stateButton(row, update),
-    noteEditor(row, update),
+    drawStateButton(row, update),
+    drawNoteEditor(row, update),
   );
 }

@@ -29,7 +29,7 @@ document.addEventListener("keydown", ({ key }) => {
 });
 
 /** A button that takes `units` of the booking through the step `action`. */
-function actionButton({ booking, day }, action, units, label) {
+function drawActionButton({ booking, day }, action, units, label) {
   const button = makeElement("button", { type: "button", [`data-${action}`]: true }, label);
   const path = `/api/bookings/${booking.booking_id}/${action}`;
   const act = () => board.change(button.closest(".td-card"), path, { lines: units.map((unit) => unit.line_id) });
