@@ -58,13 +58,15 @@ Html changed_field_labels(const DetailView& view, const Json& fields) {
   return html_join(labels, ", ");
 }
 
+Html log_unit_label(const Json& line) {
+  const std::string_view room = text_of(part_of(line, "room"));
+  const auto bed = as_text(part_of(line, "bed"));
+  return bed ? html("{} · {}", room, *bed) : html_escape(room);
+}
+
 Html log_unit_labels(const Json& lines) {
   std::vector<Html> labels;
-  for (const Json& line : items_of(lines)) {
-    const std::string_view room = text_of(part_of(line, "room"));
-    const auto bed = as_text(part_of(line, "bed"));
-    labels.push_back(bed ? html("{} · {}", room, *bed) : html_escape(room));
-  }
+  for (const Json& line : items_of(lines)) labels.push_back(log_unit_label(line));
   return html_join(labels, ", ");
 }
 
@@ -86,7 +88,7 @@ Html describe(const DetailView& view, const BookingLogEntry& entry) {
   return key ? view.text(*key) : html_escape(entry.action);
 }
 
-Html render_visit(const DetailView& view, const Booking& visit) {
+Html visit_item(const DetailView& view, const Booking& visit) {
   return html(R"(<li><a href="/bookings/{}">{} · {} → {} · {}</a></li>)", visit.id, visit.code,
               view.date(visit.arrive()), view.date(visit.depart()), view.status_label(name_of(visit.status)));
 }
@@ -100,7 +102,7 @@ Html render_earlier_stays(const DetailView& view) {
   if (visits.count > 0) {
     summary = view.text("bd_visits_fmt", {{"n", visits.count}, {"date", view.date(visits.last_arrive.value_or(""))}});
     list = html("<ul data-visit-list>{}</ul>",
-                html_each(visits.items, [&](const Booking& visit) { return render_visit(view, visit); }));
+                html_each(visits.items, [&](const Booking& visit) { return visit_item(view, visit); }));
   }
   return html(R"(<details id="sec-visits" data-sec="visits"><summary>{}</summary>{}</details>)", summary, list);
 }
