@@ -1,6 +1,6 @@
 #!/bin/sh
 # Derives every other icon from icon.svg. They are committed, so run this only after changing the drawing.
-# Needs the Debian packages librsvg2-bin, icoutils and icnsutils.
+# Needs the Debian packages librsvg2-bin, icoutils, icnsutils and netpbm.
 set -eu
 cd "$(dirname "$0")/../morva/assets/icons"
 
@@ -19,6 +19,8 @@ trap 'rm -r "$sizes"' EXIT
 for size in 16 24 32 48 64 128 256 512; do
   rsvg-convert --width "$size" --height "$size" --output "$sizes/$size.png" icon.svg
 done
+rsvg-convert --page-width 164 --page-height 314 --left 34 --top 40 --width 96 --height 96 -b '#eff6ff' icon.svg |
+  pngtopnm | ppmtobmp -quiet -bpp 24 >"$desktop/../windows/installer-side.bmp"
 cd "$sizes"
 cp 32.png "$desktop/32x32.png"
 cp 128.png "$desktop/128x128.png"

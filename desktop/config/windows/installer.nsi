@@ -17,6 +17,7 @@ AllowSkipFiles off
 BrandingText "${PRODUCT} ${VERSION}"
 
 !define EXE "vendalune.exe"
+!searchreplace LOADER "${PROGRAM}" "${EXE}" "WebView2Loader.dll"
 !define CURRENT_VERSION_KEY "Software\Microsoft\Windows\CurrentVersion"
 !define UNINSTALL_KEY "${CURRENT_VERSION_KEY}\Uninstall\${PRODUCT}"
 
@@ -38,6 +39,7 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 
 !define MUI_ICON "../icons/icon.ico"
 !define MUI_UNICON "../icons/icon.ico"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "installer-side.bmp"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${EXE}"
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipWhenPassive
 !insertmacro MUI_PAGE_WELCOME
@@ -89,6 +91,10 @@ Section
   SetOutPath "$INSTDIR"
   File "/oname=${EXE}.new" "${PROGRAM}"
   Call ReplaceProgram
+  ; Only a build with WebView2 has this file; see docs/releasing.md.
+  !if /FileExists "${LOADER}"
+    File "${LOADER}"
+  !endif
   WriteUninstaller "uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${EXE}"
   ; An update does not bring back a desktop shortcut that the user has deleted.
@@ -130,6 +136,7 @@ Section Uninstall
     MessageBox MB_RETRYCANCEL|MB_ICONSTOP "$(StillRunning)" /SD IDCANCEL IDRETRY retry
     Abort
   ${EndIf}
+  Delete "$INSTDIR\WebView2Loader.dll"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
