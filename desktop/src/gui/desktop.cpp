@@ -1,5 +1,7 @@
 #include "gui/desktop.h"
 
+#include <wx/app.h>
+
 #include <iostream>
 
 #include "shell/app_config.h"
@@ -12,7 +14,7 @@ Desktop::Desktop(ServerState& server, const Path& data_dir)
       window_(server.base_url(), data_dir),
       updater_({.data_dir = data_dir, .public_key = std::string(UPDATE_PUBLIC_KEY)}, server.update_exchange(),
                {.fetch = https_get,
-                .stop_server = [&server] { server.stop(); },
+                .stop_server = [this] { stop_for_update(); },
                 .install = install_download,
                 .restart = restart_program,
                 .log = log_line}),
@@ -43,6 +45,12 @@ void Desktop::on_tray_menu_event(TrayCommand command) {
       tray_.RemoveIcon();
       quit_app(server_);
   }
+}
+
+void Desktop::stop_for_update() {
+  // The process is about to end, and Windows would go on showing its icon beside that of the new one.
+  wxTheApp->CallAfter([this] { tray_.RemoveIcon(); });
+  server_.stop();
 }
 
 void quit_app(ServerState& server, int exit_code) {

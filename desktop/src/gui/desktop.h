@@ -18,6 +18,8 @@ class Desktop {
  private:
   TrayState tray_state() const;
   void on_tray_menu_event(TrayCommand command);
+  /// Called on a thread of the updater.
+  void stop_for_update();
 
   ServerState& server_;
   MainWindow window_;

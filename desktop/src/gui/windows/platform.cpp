@@ -3,6 +3,8 @@
 #include <wx/notifmsg.h>
 #include <wx/webview.h>
 
+#include <utility>
+
 namespace vendalune {
 
 void on_quit_request(wxApp& app, std::function<void()> quit) {
@@ -22,7 +24,12 @@ wxString prepare_web_view(const Path& /*data_dir*/) {
 }
 
 void connect_tray_icon(wxTaskBarIcon& icon, std::function<void()> on_click) {
-  icon.Bind(wxEVT_TASKBAR_LEFT_UP, [on_click = std::move(on_click)](wxTaskBarIconEvent&) { on_click(); });
+  // A double click has two releases, and must not open two tabs in the browser.
+  static bool is_second_click = false;
+  icon.Bind(wxEVT_TASKBAR_LEFT_DCLICK, [](wxTaskBarIconEvent&) { is_second_click = true; });
+  icon.Bind(wxEVT_TASKBAR_LEFT_UP, [on_click = std::move(on_click)](wxTaskBarIconEvent&) {
+    if (!std::exchange(is_second_click, false)) on_click();
+  });
   wxNotificationMessage::UseTaskBarIcon(&icon);
 }
 

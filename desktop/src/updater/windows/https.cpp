@@ -49,7 +49,7 @@ Result<Address> parse_https_url(const std::wstring& url) {
   // A length that is not zero asks for that part.
   URL_COMPONENTS parts{.dwStructSize = sizeof parts, .dwHostNameLength = MAXDWORD, .dwUrlPathLength = MAXDWORD};
   TRY(check(WinHttpCrackUrl(url.c_str(), 0, 0, &parts)));
-  if (parts.nScheme != INTERNET_SCHEME_HTTPS) return fail("the address is not an https one");
+  if (parts.nScheme != INTERNET_SCHEME_HTTPS) return fail("the address is not HTTPS");
   return Address{{parts.lpszHostName, parts.dwHostNameLength}, parts.nPort, {parts.lpszUrlPath, parts.dwUrlPathLength}};
 }
 
