@@ -47,10 +47,17 @@ struct Address {
 
 Result<Address> parse_https_url(const std::wstring& url) {
   // A length that is not zero asks for that part.
-  URL_COMPONENTS parts{.dwStructSize = sizeof parts, .dwHostNameLength = MAXDWORD, .dwUrlPathLength = MAXDWORD};
+  URL_COMPONENTS parts{.dwStructSize = sizeof parts,
+                       .dwHostNameLength = MAXDWORD,
+                       .dwUrlPathLength = MAXDWORD,
+                       .dwExtraInfoLength = MAXDWORD};
   TRY(check(WinHttpCrackUrl(url.c_str(), 0, 0, &parts)));
   if (parts.nScheme != INTERNET_SCHEME_HTTPS) return fail("the address is not HTTPS");
-  return Address{{parts.lpszHostName, parts.dwHostNameLength}, parts.nPort, {parts.lpszUrlPath, parts.dwUrlPathLength}};
+  return Address{
+      .host = {parts.lpszHostName, parts.dwHostNameLength},
+      .port = parts.nPort,
+      .target =
+          std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength).append(parts.lpszExtraInfo, parts.dwExtraInfoLength)};
 }
 
 /// WinHTTP limits each of its steps but not their sum, so each is given what time is left.
@@ -59,6 +66,7 @@ Result<void> limit_next_step(const Internet& request, Clock::time_point deadline
   if (left <= milliseconds::zero()) return fail("the server took too long");
   const auto all = static_cast<int>(left.count());
   const auto connect = static_cast<int>(std::min(left, CONNECT_TIME).count());
+  TRY(set_option(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, all));
   return check(WinHttpSetTimeouts(request.get(), connect, connect, all, all));
 }
 
