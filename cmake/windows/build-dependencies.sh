@@ -20,6 +20,7 @@ list_sources() {
   mkdir -p "$work/lists/partial" "$work/cache"
   apt-get indextargets --format 'deb-src $(REPO_URI) $(CODENAME) $(COMPONENT)' \
     'Identifier: Packages' 'Origin: Debian' | sort -u >"$work/sources.list"
+  [[ -s $work/sources.list ]] || { echo "apt has no list of Debian's packages: run apt-get update" && return 1; }
   apt_sources update
 }
 

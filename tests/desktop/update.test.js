@@ -1,27 +1,16 @@
 import assert from "node:assert/strict";
-import { readdir, readFile, writeFile } from "node:fs/promises";
+import { readdir, readFile } from "node:fs/promises";
 import path from "node:path";
-import { BIN_DIR, expectExit, expectLogged, soon, story, text, TITLE } from "./support/index.js";
-import { newSecretKey, sign } from "./support/minisign.js";
+import { expectExit, expectLogged, soon, story, text, TITLE } from "./support/index.js";
+import { newSecretKey } from "./support/minisign.js";
+import { expectFile, expectOffer, NEXT_VERSION, redirectTo, signRelease } from "./support/releases.js";
 
 const WITH_TEST_KEY = { executable: "vendalune-test-key" };
-const TEST_KEY = path.resolve(BIN_DIR, "test-key.key");
 
 /** A signed release: unless `download` is given, the installed program with a few bytes more, which still runs. */
-async function newRelease(pc, { secretKey = TEST_KEY, download } = {}) {
+async function newRelease(pc, { secretKey, download } = {}) {
   download ??= Buffer.concat([await readFile(pc.executable), Buffer.from("the next version")]);
-  const file = path.join(pc.desktop.home, "release");
-  await writeFile(file, download);
-  return { version: "90.1.0", platform: "linux-x86_64", download, signature: await sign(file, secretKey) };
-}
-
-const expectOffer = (owner, version) =>
-  soon(async () => assert.equal((await owner.api("GET", "/api/update")).available?.version, version));
-
-const redirectTo = (location) => (_, response) => response.writeHead(302, { location }).end();
-
-async function expectFile(file, content) {
-  assert.ok((await readFile(file)).equals(content), `the content of ${file}`);
+  return signRelease(pc.desktop.home, { platform: "linux-x86_64", download, secretKey });
 }
 
 story(
@@ -35,20 +24,20 @@ story(
     const program = await pc.start();
     await pc.setUpInWindow();
     const owner = await pc.app.signIn("olivia");
-    await expectOffer(owner, "90.1.0");
+    await expectOffer(owner, NEXT_VERSION);
 
     await screen.chooseInTray("Check for updates");
     await expectOffer(owner, undefined);
     assert.equal((await screen.trayMenu())[0], "Open");
     await screen.chooseInTray("Check for updates");
-    await expectOffer(owner, "90.1.0");
+    await expectOffer(owner, NEXT_VERSION);
 
     await screen.chooseInTray("Connect phones");
     await screen.see(text("connect_title"), "heading");
     await desktop.closeWindow(TITLE);
-    await screen.chooseInTray("Update to 90.1.0");
+    await screen.chooseInTray(`Update to ${NEXT_VERSION}`);
     await desktop.frontWindow(TITLE);
-    await screen.see(text("up_title_fmt", { version: "90.1.0" }), "heading");
+    await screen.see(text("up_title_fmt", { version: NEXT_VERSION }), "heading");
     await screen.see("• A faster calendar");
     await screen.press(text("up_now"));
 
@@ -56,7 +45,7 @@ story(
     await expectFile(pc.executable, release.download);
     assert.deepEqual(await readdir(path.dirname(pc.executable)), ["vendalune"]);
     await pc.seeHomePage();
-    await expectOffer(owner, "90.1.0"); // On the same port, in the same session.
+    await expectOffer(owner, NEXT_VERSION); // On the same port, in the same session.
     await screen.chooseInTray("Quit");
     await expectExit(program, 0);
   },
@@ -73,7 +62,7 @@ story(
     updates.publish(release);
     const program = await pc.start("--minimized");
     const owner = await pc.app.setUp();
-    await expectOffer(owner, "90.1.0");
+    await expectOffer(owner, NEXT_VERSION);
 
     const plainHttp = updates.url("/download").replace("https:", "http:");
     const badCertificate = "SSL peer certificate or SSH remote key was not OK";
@@ -107,7 +96,7 @@ story(
         program.errors = "";
         await owner.api("POST", "/api/update/install", {});
         await expectLogged(program, `update install failed: ${reason}`);
-        await expectOffer(owner, "90.1.0");
+        await expectOffer(owner, NEXT_VERSION);
         await expectFile(pc.executable, installed);
       });
     }
@@ -117,7 +106,7 @@ story(
       await owner.api("POST", "/api/update/install", {});
       await expectLogged(program, "update install failed: the download is not a Linux program");
       await pc.desktop.frontWindow(TITLE);
-      await expectOffer(owner, "90.1.0");
+      await expectOffer(owner, NEXT_VERSION);
       await expectFile(pc.executable, installed);
     });
   },
@@ -128,7 +117,7 @@ story("the product itself does not trust the tests' key", async (pc) => {
   pc.updates.publish(await newRelease(pc));
   const program = await pc.start("--minimized");
   const owner = await pc.app.setUp();
-  await expectOffer(owner, "90.1.0");
+  await expectOffer(owner, NEXT_VERSION);
   await owner.api("POST", "/api/update/install", {});
   await expectLogged(program, "update install failed: the signature was made with another key");
 });

@@ -7,18 +7,18 @@
 //   });
 //
 // Run one file with `node --test tests/desktop/NAME.test.js`. VENDALUNE_BIN_DIR names the folder of the programs.
-import assert from "node:assert/strict";
 import { copyFile, mkdir, readFile } from "node:fs/promises";
 import path from "node:path";
-import { test } from "node:test";
 import { App, PASSWORD } from "../../browser/support/app.js";
 import { text } from "../../browser/support/expect.js";
 import { BIN_DIR } from "../../browser/support/server.js";
-import { BASE_URL, reservePort } from "./port.js";
+import { BASE_URL } from "./port.js";
 import { Screen } from "./screen.js";
+import { storiesOn } from "./stories.js";
 import { UpdateServer } from "./update-server.js";
 import { soon, VirtualDesktop } from "./virtual-desktop.js";
 
+export { expectExit, expectLogged } from "./stories.js";
 export { BIN_DIR, soon, text };
 export const TITLE = "Vendalune PMS";
 
@@ -43,6 +43,11 @@ class Pc {
     this.executable = path.join(this.desktop.home, '내 "apps" $HOME', "vendalune");
     await mkdir(path.dirname(this.executable));
     await copyFile(path.resolve(BIN_DIR, executable), this.executable);
+  }
+
+  stop() {
+    this.updates.stop();
+    return this.desktop.stop();
   }
 
   launch(...args) {
@@ -75,26 +80,5 @@ class Pc {
   }
 }
 
-export function expectExit(program, status) {
-  return soon(() => assert.equal(program.status, status, `exit status ${program.status}; ${program.errors}`));
-}
-
-/** Waits for a line on the program's standard error, where the toolkit may write warnings of its own too. */
-export function expectLogged(program, line) {
-  return soon(() => assert.ok(program.errors.split("\n").includes(line), `"${line}" in: ${program.errors}`));
-}
-
 /** A test on a PC of its own, given as `tell(pc, t)`. The options are `executable`, `screen` and `tray`. */
-export function story(name, tell, options = {}) {
-  test(name, async (t) => {
-    const releasePort = await reservePort();
-    const pc = new Pc();
-    try {
-      await pc.install(options);
-      await tell(pc, t);
-    } finally {
-      pc.updates.stop();
-      await pc.desktop.stop().finally(releasePort);
-    }
-  });
-}
+export const story = storiesOn(Pc);

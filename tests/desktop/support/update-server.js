@@ -43,7 +43,8 @@ export class UpdateServer {
   /** From now on shows a certificate for the address `ip`, issued by the authority if `trusted`, else by itself. */
   async useCertificate({ trusted = true, ip = "127.0.0.1" } = {}) {
     const issuer = trusted ? ["-CA", "authority.pem", "-CAkey", "authority.key"] : [];
-    const extensions = ["-addext", `subjectAltName=IP:${ip}`, "-addext", "basicConstraints=CA:FALSE"];
+    // Wine looks for an address among the DNS names.
+    const extensions = ["-addext", `subjectAltName=IP:${ip},DNS:${ip}`, "-addext", "basicConstraints=CA:FALSE"];
     this.#server.setSecureContext(await newCertificate(this.#folder, ip, [...issuer, ...extensions]));
   }
 
@@ -59,6 +60,8 @@ export class UpdateServer {
 
   #answer(request, response) {
     this.requests.push(request.url);
+    // A client that kept its connection would never see the next certificate.
+    response.setHeader("connection", "close");
     const reply = this.replies.get(request.url);
     if (typeof reply === "function") reply(request, response);
     else response.writeHead(reply === undefined ? 404 : 200).end(reply);

@@ -1,0 +1,62 @@
+import assert from "node:assert/strict";
+import { access } from "node:fs/promises";
+import path from "node:path";
+import { BASE_URL, CURRENT_VERSION_KEY, expectExit, PRODUCT, soon, story } from "./support/index.js";
+
+const APPROVED_KEY = `${CURRENT_VERSION_KEY}\\Explorer\\StartupApproved\\Run`;
+
+story("the installed program", async (pc, t) => {
+  const { windows } = pc;
+  const loginCommand = `"${pc.executable}" --minimized`;
+  const expectAtLogin = (command) => soon(async () => assert.equal(await pc.runAtLogin(), command));
+  const browsed = [];
+  function expectOpened(address) {
+    browsed.push(address);
+    return windows.expectBrowsed(browsed);
+  }
+
+  let program = await pc.start();
+  const { expectDataKept } = await pc.takeBooking();
+
+  await t.test("keeps its data in the user's folder, and opens its pages in the browser", async () => {
+    await access(path.join(pc.app.dataFolder, "vendalune.db"));
+    await expectOpened(BASE_URL);
+    await windows.desktop.click(await windows.desktop.trayIcon());
+    await expectOpened(BASE_URL);
+    await pc.chooseInTray("Connect phones");
+    await expectOpened(`${BASE_URL}connect`);
+  });
+
+  await t.test("takes a second start over", async () => {
+    await expectExit(pc.launch("--minimized"), 0);
+    await expectOpened(BASE_URL);
+    assert.equal(program.status, undefined);
+  });
+
+  await t.test("starts at login from the first run, and the tray follows what Task Manager did", async () => {
+    await expectAtLogin(loginCommand);
+    await windows.setValue(APPROVED_KEY, PRODUCT, "03".padEnd(24, "0"), "REG_BINARY");
+    await pc.chooseInTray("Start with Windows");
+    await soon(async () => assert.equal(await windows.value(APPROVED_KEY, PRODUCT), undefined));
+    await expectAtLogin(loginCommand);
+    await pc.chooseInTray("Start with Windows");
+    await expectAtLogin(undefined);
+  });
+
+  await t.test("quits from the tray, and starts again without a page when minimized", async () => {
+    await pc.chooseInTray("Quit");
+    await expectExit(program, 0);
+    assert.equal(program.errors, "");
+
+    program = await pc.start("--minimized");
+    await expectDataKept();
+    await pc.chooseInTray("Connect phones");
+    await expectOpened(`${BASE_URL}connect`);
+    await expectAtLogin(undefined);
+  });
+
+  await t.test("ends in good order when the user signs out of Windows", async () => {
+    windows.launch("wineboot", "--end-session", "--shutdown");
+    await expectExit(program, 0);
+  });
+});
