@@ -20,3 +20,10 @@ function makeElement(tag, attributes = {}, ...children) {
 function makeSpan(className, ...children) {
   return makeElement("span", { class: className }, children);
 }
+
+/** For a button that may be drawn where another has just been clicked: the rest of a double click is not for it. */
+function onSingleClick(button, listener) {
+  button.addEventListener("click", ({ detail: clickCount }) => {
+    if (clickCount <= 1) listener();
+  });
+}

@@ -26,9 +26,7 @@ function openTwoStep(button, question, confirmLabel, action) {
     button.focus();
   }
 
-  confirm.addEventListener("click", async ({ detail: clickCount }) => {
-    // This button appears where the other one was, so the second half of a double click lands on it.
-    if (clickCount > 1) return;
+  onSingleClick(confirm, async () => {
     confirm.disabled = true;
     if (!(await action())) close();
   });

@@ -21,7 +21,7 @@ function drawStateButton(row, update) {
   const state = isDirty(row) ? "clean" : "dirty";
   const attributes = { class: "cl-big", type: "button", [`data-${state}`]: true };
   const button = makeElement("button", attributes, VDB.t(`cl_mark_${state}`));
-  button.addEventListener("click", () => update({ state }));
+  onSingleClick(button, () => update({ state }));
   return button;
 }
 
