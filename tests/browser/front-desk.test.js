@@ -47,7 +47,11 @@ story("a turnover day between the desk and a cleaner's phone, with every step un
     ["dirty", 1],
     ["clean", 0],
   ]) {
-    await room.locator(`[data-${button}]`).tap();
+    // The second half of a double tap does nothing; had it sent anything, the card would be disabled.
+    const control = room.locator(`[data-${button}]`);
+    const secondTap = (element) => element.dispatchEvent(new MouseEvent("click", { detail: 2 })) && element.disabled;
+    assert.equal(await control.evaluate(secondTap), false);
+    await control.click();
     await expectText(phone.locator("[data-count]"), text("cl_count_fmt", { n }));
   }
   await room.locator("[data-note]").tap();
@@ -159,11 +163,11 @@ story("a board that has lost the server says so and stays usable, and one withou
   await button.waitFor();
 
   await page.context().setOffline(true);
-  await button.tap();
+  await button.click();
   await expectText(page.getByRole("alert"), text("err_generic"));
 
   await page.context().setOffline(false);
   await hostel.owner.api("POST", "/api/logout");
-  await button.tap();
+  await button.click();
   await expectAddress(page, "/login");
 });
