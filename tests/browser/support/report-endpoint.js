@@ -19,6 +19,9 @@ export async function startReportEndpoint(t) {
     reply.end(JSON.stringify(endpoint.answer));
   });
   await once(server.listen(0, "127.0.0.1"), "listening");
-  t.after(() => server.close().closeAllConnections());
+  t.after(() => {
+    server.close();
+    server.closeAllConnections();
+  });
   return Object.assign(endpoint, { url: `https://127.0.0.1:${server.address().port}/reports` });
 }
