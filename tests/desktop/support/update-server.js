@@ -37,7 +37,8 @@ export class UpdateServer {
   }
 
   stop() {
-    this.#server?.close().closeAllConnections();
+    this.#server?.close();
+    this.#server?.closeAllConnections();
   }
 
   /** From now on shows a certificate for the address `ip`, issued by the authority if `trusted`, else by itself. */
