@@ -20,8 +20,13 @@ TEST(TextTest, WholeNumbersAreReadStrictly) {
 
 TEST(UnicodeTest, LowerCaseIsTheFullMapping) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Room 1", "room 1"},         {"ÄÖÜ Ж", "äöü ж"}, {"İ", "i\u0307"},
-      {"ΟΔΟΣ ΟΔΟΣ.", "οδος οδος."}, {"Σ", "σ"},         {"ΑΣ'Α", "ασ'α"},
+      {"Room 1", "room 1"},
+      {"김 \u212AȺ Éx\xFF", "김 kⱥ éx\uFFFD"},
+      {"ÄÖÜ Ж", "äöü ж"},
+      {"İ", "i\u0307"},
+      {"ΟΔΟΣ ΟΔΟΣ.", "οδος οδος."},
+      {"Σ", "σ"},
+      {"ΑΣ'Α", "ασ'α"},
   };
   for (const auto& [text, lower] : cases) EXPECT_EQ(to_lower(text), lower);
 }

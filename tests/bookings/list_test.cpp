@@ -46,6 +46,7 @@ TEST_F(BookingListTest, FiltersAndSearches) {
       {"q=%C3%A9lodie+k", "1001"},
       {"q=%eb%af%bc", "1002"},
       {"q=m%2B1", "1002"},
+      {"q=%eb%af%bc%ec%a7%80%0Akim", ""},
       {"status=all&q=%25_", "1003"},
       {"q=%27%00", ""},
       {"q=Room+4+56", "1001"},
@@ -71,7 +72,7 @@ TEST_F(BookingListTest, ComesByFirstArrivalThenByCodeAndCountsBeyondTheLimit) {
 
 TEST_F(BookingListTest, FindsTheFirstArrivalsAmongVeryManyMatches) {
   // Every third is cancelled, and they arrive in another order than they were taken in.
-  sql(R"(WITH RECURSIVE numbers(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM numbers WHERE n < 6000)
+  sql(R"(WITH RECURSIVE numbers(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM numbers WHERE n < 24000)
          INSERT INTO bookings(id,code,status,source,guest_name,created_at,updated_at)
          SELECT n, n, CASE n % 3 WHEN 0 THEN 'cancelled' ELSE 'confirmed' END, 'phone', 'Ada', 0, 0 FROM numbers)");
   for (const int stride : {7, 11}) {
@@ -81,7 +82,7 @@ TEST_F(BookingListTest, FindsTheFirstArrivalsAmongVeryManyMatches) {
   }
 
   const Json found = list("q=ada&limit=30").json();
-  EXPECT_EQ(found.at("total"), 4000);
+  EXPECT_EQ(found.at("total"), 16000);
   std::string expected = sql(R"(SELECT booking_id FROM booking_lines WHERE booking_id % 3 > 0
                                 GROUP BY booking_id ORDER BY MIN(arrive), booking_id LIMIT 30)");
   std::ranges::replace(expected, '\n', ' ');

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "base/text.h"
 
@@ -19,8 +20,15 @@ struct Decoded {
   bool valid = false;
 };
 
-bool is_ascii(std::string_view text) {
-  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+/// How many bytes at the start are ASCII. A search asks this of every booking, so it takes eight bytes at a time.
+std::size_t ascii_length(std::string_view text) {
+  std::size_t length = 0;
+  for (std::uint64_t word = 0; length + sizeof word <= text.size(); length += sizeof word) {
+    std::memcpy(&word, text.data() + length, sizeof word);
+    if ((word & 0x8080'8080'8080'8080) != 0) break;
+  }
+  while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80) ++length;
+  return length;
 }
 
 /// The first character of a text that is not empty. A broken sequence counts as one character.
@@ -78,11 +86,20 @@ bool ends_word(std::u32string_view text, std::size_t index) {
   return meets_cased_letter(before.rbegin(), before.rend()) && !meets_cased_letter(after.begin(), after.end());
 }
 
+/// With the two letters whose lower case is more than another letter.
+std::string to_lower_in_context(std::u32string_view text) {
+  std::u32string lower;
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    lower += text[index] == U'Σ' && ends_word(text, index) ? U'ς' : to_lower(text[index]);
+    if (text[index] == U'İ') lower += U'\u0307';
+  }
+  return to_utf8(lower);
+}
+
 }  // namespace
 
 bool is_valid_utf8(std::string_view text) {
-  if (is_ascii(text)) return true;
-  while (!text.empty()) {
+  for (text.remove_prefix(ascii_length(text)); !text.empty(); text.remove_prefix(ascii_length(text))) {
     const Decoded first = decode_first(text);
     if (!first.valid) return false;
     text.remove_prefix(first.length);
@@ -156,22 +173,14 @@ std::string_view trim(std::string_view text) {
 }
 
 std::string to_lower(std::string_view text) {
-  if (is_ascii(text)) return ascii_lower(text);
-
-  // A search lowers every name there is, so the text is decoded as a whole only for the letter that needs it.
-  const std::u32string characters = contains(text, "Σ") ? code_points(text) : U"";
-  std::string lower;
-  lower.reserve(text.size());
-  for (std::size_t index = 0; !text.empty(); ++index) {
+  // A search lowers every name there is. Most characters are ASCII or stay as they are; only the others are replaced.
+  const std::string_view whole = text;
+  std::string lower = ascii_lower(text);
+  for (text.remove_prefix(ascii_length(text)); !text.empty(); text.remove_prefix(ascii_length(text))) {
     const Decoded next = decode_first(text);
-    if (next.character < 0x80) {
-      lower += ascii_lower(text.front());
-    } else if (next.character == U'İ') {
-      lower += "i\u0307";
-    } else if (next.character == U'Σ' && ends_word(characters, index)) {
-      lower += "ς";
-    } else {
-      append_utf8(lower, to_lower(next.character));
+    if (next.character == U'Σ' || next.character == U'İ') return to_lower_in_context(code_points(whole));
+    if (const char32_t mapped = to_lower(next.character); mapped != next.character || !next.valid) {
+      lower.replace(lower.size() - text.size(), next.length, to_utf8({&mapped, 1}));
     }
     text.remove_prefix(next.length);
   }

@@ -11,39 +11,51 @@
 namespace vendalune {
 namespace {
 
+using enum BookingStatus;
+
 /// Fewer digits would be found in nearly every phone number.
 constexpr std::size_t MIN_PHONE_DIGITS = 3;
-constexpr std::size_t MOST_LOOKUPS = 2000;
+constexpr std::size_t MOST_LOOKUPS = 15'000;
 
 /// A search text in the forms that it is looked for in. SQLite's own matching knows the case of ASCII letters only.
 class Search {
  public:
-  explicit Search(std::string_view text)
-      : code_(text.substr(std::min(text.find_first_not_of('#'), text.size()))),
-        lower_(to_lower(text)),
-        digits_(digit_text(text)) {}
+  Search(std::string_view text, std::optional<BookingId> with_that_code)
+      : with_that_code_(with_that_code), lower_(to_lower(text)), digits_(digit_text(text)) {}
 
-  /// What it needs of a booking, the id first. Reading the cells is most of what a search costs.
-  std::string_view columns() const {
+  /// What it needs of a booking. Reading cells is most of what a search costs, so the texts come as the lines of one.
+  std::string columns() const {
     if (lower_.empty()) return "id";
-    return tries_phones() ? "id, code, guest_name, guest_email, channel_ref, guest_phone"
-                          : "id, code, guest_name, guest_email, channel_ref";
+    return fmt::format("id, guest_name || '\n' || guest_email || '\n' || channel_ref{}",
+                       tries_phones() ? ", guest_phone" : "");
   }
 
   /// The empty text matches every row.
   bool matches(const Row& row) const {
-    const auto has_text = [&](std::size_t column) { return contains(to_lower(row.text(column)), lower_); };
-    return lower_.empty() || row.text(1) == code_ || has_text(2) || has_text(3) || has_text(4) ||
-           (tries_phones() && contains(digit_text(row.text(5)), digits_));
+    return lower_.empty() || row.integer(0) == with_that_code_ || is_in_one_of(row.text(1)) ||
+           (tries_phones() && contains(digit_text(row.text(2)), digits_));
   }
 
  private:
+  bool is_in_one_of(std::string_view lines) const {
+    return !spans_lines_ && (contains(lines, lower_) || (has_cased_letter_ && contains(to_lower(lines), lower_)));
+  }
+
   bool tries_phones() const { return digits_.size() >= MIN_PHONE_DIGITS; }
 
-  std::string code_;
+  std::optional<BookingId> with_that_code_;
   std::string lower_;
   std::string digits_;
+  bool spans_lines_ = contains(lower_, "\n");
+  /// Digits, and scripts without capitals, are found as they stand. The dot above is half of a lowered "İ".
+  bool has_cased_letter_ = to_upper(lower_) != lower_ || contains(lower_, "\u0307");
 };
+
+Result<Search> prepare_search(Db& db, std::string_view text) {
+  const std::string_view code = text.substr(std::min(text.find_first_not_of('#'), text.size()));
+  TRY_ASSIGN(const auto row, db_first_row(db, "SELECT id FROM bookings WHERE code = ?", {code}));
+  return Search(text, row ? row->optional_integer(0) : std::nullopt);
+}
 
 /// Sorts before every day.
 constexpr DayNumber NO_LINES = -1;
@@ -64,10 +76,15 @@ std::vector<BookingId> ids_of(const Matches& matches) {
 
 /// By id, and still without their first nights.
 Result<Matches> find_matches(Db& db, const BookingFilter& filter) {
-  const Search search(filter.search);
-  std::string sql = fmt::format("SELECT {} FROM bookings WHERE status IN ({})", search.columns(),
-                                fmt::join(std::vector(filter.statuses.size(), '?'), ","));
-  SqlParams params(filter.statuses.begin(), filter.statuses.end());
+  TRY_ASSIGN(const Search search, prepare_search(db, filter.search));
+  std::string sql = fmt::format("SELECT {} FROM bookings WHERE 1", search.columns());
+  SqlParams params;
+  // Cheaper for each row than IN, and free when every status is wanted.
+  for (const BookingStatus status : {Confirmed, Hold, Cancelled, NoShow}) {
+    if (std::ranges::count(filter.statuses, status) > 0) continue;
+    sql += " AND status <> ?";
+    params.emplace_back(status);
+  }
   const std::string from = filter.from ? day_to_date(*filter.from) : "0000-01-01";
   const std::string to = filter.to ? day_to_date(*filter.to) : "9999-12-31";
   if (filter.from || filter.to) {
