@@ -129,7 +129,7 @@ TEST_F(PrepareReportTest, AllReportsOfAnInstallationShareOneId) {
   sql("INSERT INTO meta VALUES('install_id', '0123456789ABCDEF')");
   std::array<Json, 8> ids;
   statuses_of_burst(ids.size(), [&](int index) {
-    const Reply reply = prepare();
+    Reply reply = prepare();
     ids.at(index) = reply.json().at("install_id");
     return reply;
   });
