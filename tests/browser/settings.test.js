@@ -126,11 +126,16 @@ story("presets that failed to load are fetched again, and only the last country 
   const page = await owner.open("/settings", { locale: "en" });
   const form = page.locator("[data-settings]");
 
-  await page.route("**/api/presets/countries", (route) => route.abort(), { times: 1 });
+  // One handler for both: a second one, added once the first has expired, was at times passed by under load.
+  const held = [];
+  let aborted = false;
+  await page.route("**/api/presets/countries", (route) => {
+    if (aborted) return held.push(route);
+    aborted = true;
+    return route.abort();
+  });
   await Promise.all([page.waitForEvent("requestfailed"), fill(form, { country: "JP" })]);
 
-  const held = [];
-  await page.route("**/api/presets/countries", (route) => held.push(route));
   await eventually(async () => {
     await fill(form, { country: "KR" });
     assert.equal(held.length, 1);
