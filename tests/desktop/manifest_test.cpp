@@ -46,7 +46,11 @@ TEST(Manifest, GivesTheDownloadOfThisPlatformOrSaysWhatIsWrong) {
       {R"({"platforms":{"here":{"url":"u1"}}})", "invalid manifest: signature"},
       {R"({"platforms":{"here":{"url":7, "signature":"s1"}}})", "invalid manifest: url"},
       {R"({"pub_date":"2026-12-31T23:30:00-09:00"})", "0.2.5 u1 s1 [2026-12-31] [] []"},
+      {R"({"pub_date":"2026-12-31t23:30:00.125z"})", "0.2.5 u1 s1 [2026-12-31] [] []"},
       {R"({"pub_date":"2026-02-30T00:00:00Z"})", "invalid manifest: pub_date"},
+      {R"({"pub_date":"2026-12-31garbage"})", "invalid manifest: pub_date"},
+      {R"({"pub_date":"2026-12-31T23:30:00."})", "invalid manifest: pub_date"},
+      {R"({"pub_date":"2026-12-31T23:30:00+0900"})", "invalid manifest: pub_date"},
       {R"({"pub_date":20261231})", "invalid manifest: pub_date"},
   };
   for (const auto& [changes, expected] : cases) {

@@ -19,6 +19,7 @@ TEST(LanguageTest, TheCookieWinsAndThenTheHeaviestKnownTag) {
       {"", "ko;q=0.4, de;q=0.5", Lang::De},
       {"", "de;q=0, th;q=nan", Lang::En},
       {"", "de;q=abc;q=0.2, ko;q=0.3", Lang::Ko},
+      {"", "ko;q=+0.4, de;q=0.5", Lang::De},
       {"", "zh", Lang::ZhHans},
       {"", "zh_TW", Lang::ZhHant},
       {"", "zh-HK-x", Lang::ZhHant},

@@ -38,10 +38,25 @@ TEST(ReleaseNotesTest, ShowsWhatCameAfterTheSeenVersionUpToThisOne) {
 TEST(ReleaseNotesTest, ThisVersionHasItsNotesInBothLanguages) {
   EXPECT_EQ(load_release_notes().at(0).version, APP_VERSION);
   for (const ReleaseNote& note : load_release_notes()) {
-    EXPECT_TRUE(date_to_day(note.date)) << note.version;
-    EXPECT_FALSE(note.lines_en.empty()) << note.version;
-    EXPECT_EQ(note.lines_ko.size(), note.lines_en.size()) << note.version;
+    EXPECT_TRUE(date_to_day(as_text(note.date).value_or(""))) << note.version;
+    EXPECT_FALSE(note.lines_en.as_array().empty()) << note.version;
+    EXPECT_EQ(note.lines_ko.as_array().size(), note.lines_en.as_array().size()) << note.version;
   }
+}
+
+TEST(ReleaseNotesTest, ANotesFileIsReadLeniently) {
+  const auto versions = [](std::string_view text) {
+    std::string all;
+    for (const ReleaseNote& note : read_release_notes(text)) {
+      all += fmt::format("{} {} {} {};", note.version, write_json(note.date), write_json(note.lines_ko),
+                         write_json(note.lines_en));
+    }
+    return all;
+  };
+  EXPECT_EQ(versions("\xEF\xBB\xBF[{\"version\":\"1.0\"}, 7, {\"version\":\"\"}, {\"version\":2}, {\"date\":\"x\"},"
+                     "{\"version\":\"0.9\", \"date\":\"2026-01-02\", \"ko\":[\"가\"], \"en\":\"as written\"}]"),
+            "1.0 null [] [];0.9 \"2026-01-02\" [\"가\"] \"as written\";");
+  for (const char* broken : {"", "{}", "[", "\"0.2.4\""}) EXPECT_EQ(versions(broken), "") << broken;
 }
 
 using NewsTest = App;
@@ -51,7 +66,7 @@ TEST_F(NewsTest, EachUserSeesTheNotesUntilTheyAcknowledgeThem) {
     return write_json(JsonObject{{"current", APP_VERSION}, {"versions", versions}});
   };
   const ReleaseNote& note = load_release_notes().at(0);
-  const auto reply_in = [&](const JsonArray& lines) {
+  const auto reply_in = [&](const Json& lines) {
     return reply_with(JsonArray(1, JsonObject{{"version", note.version}, {"date", note.date}, {"lines", lines}}));
   };
   EXPECT_EQ(cleaner().get("/api/whatsnew").body, reply_with({})) << "a new user has missed nothing";

@@ -4,6 +4,7 @@
 #include "server/middleware.h"
 #include "server/route_table.h"
 #include "support/app.h"
+#include "support/tcp_client.h"
 
 namespace vendalune::test {
 namespace {
@@ -98,6 +99,16 @@ TEST_F(ServerTest, EveryReplyCarriesTheSecurityHeaders) {
     EXPECT_EQ(reply.header("x-content-type-options"), "nosniff");
     EXPECT_EQ(reply.header("referrer-policy"), "no-referrer");
     EXPECT_EQ(reply.header("content-security-policy"), POLICY);
+  }
+  // Also the refusals of requests that could not be read at all.
+  for (const std::string& request :
+       {std::string("GARBAGE\r\n\r\n"), "GET / HTTP/1.1\r\nx: " + std::string(100'000, 'x') + "\r\n\r\n"}) {
+    TcpClient client(port());
+    client.send(request);
+    client.finish_sending();
+    const std::string reply = client.receive_all();
+    EXPECT_THAT(reply, HasSubstr("\r\nx-content-type-options: nosniff\r\n")) << reply;
+    EXPECT_THAT(reply, HasSubstr(fmt::format("\r\ncontent-security-policy: {}\r\n", POLICY)));
   }
 }
 

@@ -28,6 +28,7 @@ void MainWindow::show() {
   if (frame_->IsIconized()) frame_->Iconize(false);
   frame_->Show();
   frame_->Raise();
+  view_->SetFocus();
 }
 
 void MainWindow::show_page(std::string_view path) {

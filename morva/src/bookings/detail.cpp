@@ -1,5 +1,6 @@
 #include "bookings/detail.h"
 
+#include "base/dates.h"
 #include "bookings/store.h"
 
 namespace vendalune {
@@ -46,8 +47,12 @@ JsonObject line_json(const BookingLine& line, const StayTimes& times) {
 
 }  // namespace
 
+// A damaged date takes the times of a Saturday arrival and a Sunday departure.
 StayTimes BookingDetail::times_of(const ValidLine& line) const {
-  return checkin_checkout_times(settings, line.unit.times, stored_day(line.arrive), stored_day(line.depart));
+  static const DayNumber SATURDAY = *date_to_day("2000-01-01");
+  const DayNumber arrive = date_to_day(line.arrive).value_or(SATURDAY);
+  const DayNumber depart = date_to_day(line.depart).value_or(SATURDAY + 1);
+  return checkin_checkout_times(settings, line.unit.times, arrive, depart);
 }
 
 Result<BookingDetail> booking_detail(Db& db, BookingId id, UnixTime now) {

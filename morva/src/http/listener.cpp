@@ -240,8 +240,9 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     if (error == http::error::end_of_stream) co_return false;
     if (error) {
       const bool too_large = error == http::error::header_limit || error == http::error::buffer_overflow;
-      const std::string head = head_text({too_large ? HttpStatus::HeadTooLarge : HttpStatus::BadRequest}, false);
-      co_await connection.write(head, "");
+      const Response refusal = service_->refuse(too_large ? HttpStatus::HeadTooLarge : HttpStatus::BadRequest);
+      const std::string head = head_text(refusal, false);
+      co_await connection.write(head, refusal.content());
       co_return false;
     }
 

@@ -22,6 +22,9 @@ class Service {
   virtual std::optional<std::size_t> read_limit(const Request& head) = 0;
 
   virtual Response respond(const Request& request) = 0;
+
+  /// The reply to a request that could not be read at all, such as 400 or 431.
+  virtual Response refuse(HttpStatus status) { return {status}; }
 };
 
 struct ListenerTimeouts {

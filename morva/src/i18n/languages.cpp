@@ -22,9 +22,11 @@ float weight_of(std::span<const std::string_view> parameters) {
   for (const std::string_view parameter : parameters) {
     const auto [name, number] = cut(trim(parameter), '=');
     if (name != "q" || !number) continue;
+    std::string_view digits = *number;
+    if (digits.starts_with('+') && !digits.substr(1).starts_with('-')) digits.remove_prefix(1);
     float weight = 0;
-    const char* last = number->data() + number->size();
-    const auto [end, error] = std::from_chars(number->data(), last, weight);
+    const char* last = digits.data() + digits.size();
+    const auto [end, error] = std::from_chars(digits.data(), last, weight);
     if (error == std::errc{} && end == last) return weight;
   }
   return 1;

@@ -27,11 +27,20 @@ std::vector<std::uint64_t> parse_version(std::string_view version) {
   return numbers;
 }
 
-ReleaseNote read_release_note(const Json& entry) {
-  return {.version = std::string(entry.at("version").as_string()),
-          .date = std::string(entry.at("date").as_string()),
-          .lines_ko = entry.at("ko").as_array(),
-          .lines_en = entry.at("en").as_array()};
+/// Entries are taken as they are written, and one without a version is left out.
+std::optional<ReleaseNote> read_release_note(const Json& entry) {
+  const JsonObject* fields = entry.if_object();
+  if (!fields) return std::nullopt;
+  const std::string_view version = as_text(member(*fields, "version")).value_or("");
+  if (version.empty()) return std::nullopt;
+  const auto lines = [&](std::string_view key) {
+    const Json* found = fields->if_contains(key);
+    return found ? Json(*found) : Json(JsonArray());
+  };
+  return ReleaseNote{.version = std::string(version),
+                     .date = Json(member(*fields, "date")),
+                     .lines_ko = lines("ko"),
+                     .lines_en = lines("en")};
 }
 
 bool is_unseen_note(const ReleaseNote& note, std::string_view seen) {
@@ -46,13 +55,19 @@ std::strong_ordering compare_versions(std::string_view left, std::string_view ri
   return parse_version(left) <=> parse_version(right);
 }
 
+std::vector<ReleaseNote> read_release_notes(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const auto entries = parse_json(text);
+  std::vector<ReleaseNote> notes;
+  if (!entries || !entries->is_array()) return notes;
+  for (const Json& entry : entries->get_array()) {
+    if (auto note = read_release_note(entry)) notes.push_back(std::move(*note));
+  }
+  return notes;
+}
+
 const std::vector<ReleaseNote>& load_release_notes() {
-  static const std::vector<ReleaseNote> notes = [] {
-    const Json entries = parse_json(asset("release-notes.json")).value();
-    std::vector<ReleaseNote> all;
-    std::ranges::transform(entries.as_array(), std::back_inserter(all), read_release_note);
-    return all;
-  }();
+  static const std::vector<ReleaseNote> notes = read_release_notes(asset("release-notes.json"));
   return notes;
 }
 

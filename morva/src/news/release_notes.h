@@ -11,16 +11,20 @@ namespace vendalune {
 
 struct ReleaseNote {
   std::string version;
-  /// "YYYY-MM-DD"
-  std::string date;
-  JsonArray lines_ko;
+  /// "YYYY-MM-DD", or null.
+  Json date;
+  /// Arrays of texts, as they are written.
+  Json lines_ko = JsonArray();
   /// For every language but Korean.
-  JsonArray lines_en;
+  Json lines_en = JsonArray();
 };
 
 /// Number by number. A part that is missing or no number counts as 0, so "1.0-rc" equals "1": too lenient to decide
 /// on an update with.
 std::strong_ordering compare_versions(std::string_view left, std::string_view right);
+
+/// The entries of a notes file that have a version. A file that cannot be read holds none.
+std::vector<ReleaseNote> read_release_notes(std::string_view text);
 
 /// Read when first asked for; safe on any thread.
 const std::vector<ReleaseNote>& load_release_notes();

@@ -3,7 +3,8 @@
 namespace vendalune {
 
 std::string_view role_label(Lang lang, Role role) {
-  return translate(lang, fmt::format("role_{}", name_of(role)));
+  const std::string_view label = translate(lang, fmt::format("role_{}", name_of(role)));
+  return label.empty() ? name_of(role) : label;
 }
 
 Html settings_back_link(Lang lang, Role role) {

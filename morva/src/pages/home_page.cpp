@@ -1,5 +1,8 @@
 #include "pages/home_page.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/build_info.h"
 #include "base/text.h"
 #include "pages/fragments.h"
@@ -27,14 +30,22 @@ constexpr MenuLink OWNER_LINKS[] = {
 constexpr MenuLink OTHER_LINKS[] = {
     {"/look", "look_title"}, {"/account", "menu_account"}, {"/connect", "connect"}, {"/report", "report_title"}};
 
+/// A label missing from the reader's language falls back to English.
 Html render_main_menu(Lang lang, Role role) {
-  const auto render_link = [&](const MenuLink& link) {
-    if (!admits(link.audience, role)) return Html();
-    return html(R"(<a class="btn" href="{}"{}>{}</a> )", link.path,
-                attribute_if(link.path == "/settings", "data-settings-link"), translate(lang, link.label_key));
+  std::vector<Html> links;
+  const auto add_link = [&](const MenuLink& link) {
+    if (!admits(link.audience, role)) return;
+    std::string_view label = translate(lang, link.label_key);
+    if (label.empty()) label = translate(Lang::En, link.label_key);
+    links.push_back(html(R"(<a class="btn" href="{}"{}>{}</a>)", link.path,
+                         attribute_if(link.path == "/settings", "data-settings-link"), label));
   };
-  return html_each(MAIN_MENU, render_link) +
-         (role == Role::Owner ? html_each(OWNER_LINKS, render_link) : html_each(OTHER_LINKS, render_link));
+  std::ranges::for_each(MAIN_MENU, add_link);
+  if (role == Role::Owner)
+    std::ranges::for_each(OWNER_LINKS, add_link);
+  else
+    std::ranges::for_each(OTHER_LINKS, add_link);
+  return html_join(links, " ");
 }
 
 Html render_start_step(Lang lang, std::string_view step, bool done) {

@@ -63,6 +63,10 @@ Response request_middleware(AppState& state, const Request& request) {
   if (const auto token = context.renewed_token(); token && !sets_session_cookie(response)) {
     response = append_set_cookie(std::move(response), session_cookie(*token));
   }
+  return with_security_headers(state, std::move(response));
+}
+
+Response with_security_headers(const AppState& state, Response response) {
   response.headers.push_back({"x-content-type-options", "nosniff"});
   response.headers.push_back({"referrer-policy", "no-referrer"});
   response.headers.push_back({"content-security-policy", content_security_policy(state.connect_origin.load())});

@@ -20,6 +20,8 @@ class Application final : public Service {
 
   Response respond(const Request& request) override { return request_middleware(*state_, request); }
 
+  Response refuse(HttpStatus status) override { return with_security_headers(*state_, {status}); }
+
  private:
   std::shared_ptr<AppState> state_;
 };

@@ -39,7 +39,9 @@ Result<bool> create_private_file(const Path& path, std::string_view content) {
   if (!file.is_open()) return system_failure();
   while (!content.empty()) {
     const ssize_t written = ::write(file.number(), content.data(), content.size());
+    if (written < 0 && errno == EINTR) continue;
     if (written < 0) return system_failure();
+    if (written == 0) return fail("write accepted no bytes");
     content.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;

@@ -1,5 +1,7 @@
 #include "base/files.h"
 
+#include <algorithm>
+
 #include "base/windows/win32.h"
 
 namespace vendalune {
@@ -20,10 +22,10 @@ Result<bool> create_private_file(const Path& path, std::string_view content) {
   if (!opened && path_exists(path)) return false;
   TRY_ASSIGN(const OwnedHandle file, std::move(opened));
   while (!content.empty()) {
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(content.size(), MAXDWORD));
     DWORD written = 0;
-    if (!WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr)) {
-      return windows_failure();
-    }
+    if (!WriteFile(file.get(), content.data(), chunk, &written, nullptr)) return windows_failure();
+    if (written == 0) return fail("write accepted no bytes");
     content.remove_prefix(written);
   }
   return true;
