@@ -98,3 +98,22 @@ story("a unit that a colleague took meanwhile is named, with the other booking's
   assert.ok(await checkboxOf(page, "b2").isDisabled());
   assert.equal(await form.locator('[name="unit"]:checked').inputValue(), "r1");
 });
+
+story("a browser that cannot name countries shows their codes and still books", async (app) => {
+  const { open, stored } = await setUpHostel(app);
+  const page = await open("/");
+  await page.addInitScript(() => {
+    Intl.DisplayNames = function () {
+      throw new RangeError("no region names here");
+    };
+  });
+  await page.goto(`/bookings/new?unit=r1&from=${day(1)}`);
+  const form = page.locator("[data-book-new]");
+  await page.locator('[name="unit"]:checked').waitFor();
+  assert.equal(await form.locator('[name="guest_country"] [value="DE"]').textContent(), "DE");
+
+  await submit(form, { guest_name: "Bo", guest_country: "DE" });
+  await expectAddress(page, "/bookings/1?created=1");
+  assert.equal(await page.locator("[data-country-code]").textContent(), "DE");
+  assert.equal((await stored(1)).guest_country, "DE");
+});
