@@ -15,7 +15,8 @@ function viewFromAddress() {
 const queryOf = ({ from, days }) => `?from=${from}&days=${days}`;
 
 function wireCalendar(table) {
-  const nav = document.querySelector("nav[data-cal-nav]");
+  // The controls belong in the bar above the grid, but may stand anywhere on the page.
+  const nav = document.querySelector("nav[data-cal-nav]") ?? document;
   const fromField = nav.querySelector('[name="from"]');
   const spanMenu = nav.querySelector('[name="days"]');
   const progressLine = document.querySelector("[data-cal-loading]");
@@ -24,6 +25,7 @@ function wireCalendar(table) {
   let view;
 
   function showProgress({ failed }) {
+    if (!progressLine) return;
     progressLine.hidden = false;
     progressLine.classList.toggle("err", failed);
     if (failed) progressLine.setAttribute("role", "alert");
@@ -43,7 +45,7 @@ function wireCalendar(table) {
     if (reply.ok) {
       drawGrid(table, view, reply.data);
       markDirtyUnits(table, dirtyUnits);
-      progressLine.hidden = true;
+      if (progressLine) progressLine.hidden = true;
     } else if (reply.status === 401) {
       location.assign("/login");
     } else {
