@@ -50,15 +50,18 @@ function wireStatusSteps(actions) {
     const body = () => ({ status: "hold", hold_hours: Number(hours.value) });
     wireStep(button, { question: () => button.textContent, body });
   });
+  // Both end the booking, so the word for a deletion suits them when the page gives none; the steps above keep a plain
+  // yes, as that word would misread confirming a hold.
+  const yesOf = (button) => button.dataset.mYes || VDB.t("confirm_yes");
   forEach("[data-cancel]", (button) => {
-    const { mQ: question, mYes: yes, mReason: reasonPrompt } = button.dataset;
+    const { mQ: question, mReason: reasonPrompt } = button.dataset;
     const body = (reason) => ({ status: "cancelled", reason });
-    wireStep(button, { question: () => question, yes, reasonPrompt, body });
+    wireStep(button, { question: () => question, yes: yesOf(button), reasonPrompt, body });
   });
   forEach("[data-noshow]", (button) => {
-    const { mHelp: question, mYes: yes, arrive } = button.dataset;
+    const { mHelp: question, arrive } = button.dataset;
     button.hidden = !hasCome(arrive);
-    wireStep(button, { question: () => question, yes, body: () => ({ status: "noshow" }) });
+    wireStep(button, { question: () => question, yes: yesOf(button), body: () => ({ status: "noshow" }) });
   });
 }
 
