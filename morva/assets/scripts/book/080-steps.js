@@ -65,6 +65,12 @@ function wireStatusSteps(actions) {
   });
 }
 
+/** The ids of the lines that a stay button is for, from its list of them or its one line. */
+function lineIdsOf({ dataset }) {
+  const ids = (dataset.lines ?? dataset.line ?? "").split(",");
+  return ids.filter((id) => id.trim()).map(Number);
+}
+
 function wireStaySteps(guestName) {
   const questions = {
     checkin: ({ arrive }) => (hasCome(arrive) ? "" : VDB.fmt("td_early_q", { date: VDB.date(arrive) })),
@@ -74,7 +80,7 @@ function wireStaySteps(guestName) {
   };
   for (const [action, questionFor] of Object.entries(questions)) {
     for (const button of document.querySelectorAll(`[data-${action}], [data-line-${action}]`)) {
-      const lines = (button.dataset.lines ?? button.dataset.line).split(",").map(Number);
+      const lines = lineIdsOf(button);
       wireStep(button, { path: `/${action}`, question: () => questionFor(button.dataset), body: () => ({ lines }) });
     }
   }
