@@ -3,6 +3,9 @@
 
 const isCleaner = VDB.role === "cleaner";
 
+/** A unit is on sale unless its reply says otherwise, with false or 0. */
+const isOnSale = ({ sellable }) => sellable !== false && sellable !== 0;
+
 /** The names of `classes` whose condition holds, as a class attribute; null for none. */
 const classNames = (classes) =>
   Object.keys(classes)
@@ -41,7 +44,7 @@ function drawDayHead({ day, className }, index) {
 function drawFreeCell(unit, { day, className }) {
   const label = VDB.fmt("cal_new_at", { room: unitName(unit), date: VDB.date(day) });
   const button = { type: "button", "data-new": true, "data-unit": unit.unit, "data-date": day, "aria-label": label };
-  return makeElement("td", { class: className }, !isCleaner && unit.sellable && makeElement("button", button));
+  return makeElement("td", { class: className }, !isCleaner && isOnSale(unit) && makeElement("button", button));
 }
 
 function drawBar(block, view) {
@@ -85,9 +88,10 @@ function drawDayCells(unit, blocks, view, columns) {
 
 function drawUnitRow(unit, dayCells) {
   const name = unitName(unit);
-  const offTag = !unit.sellable && makeSpan("offtag", VDB.t("cal_off"));
+  const isOff = !isOnSale(unit);
+  const offTag = isOff && makeSpan("offtag", VDB.t("cal_off"));
   const head = makeElement("th", { scope: "row", title: name }, makeSpan("nm", name), offTag);
-  return makeElement("tr", { "data-unit": unit.unit, class: classNames({ off: !unit.sellable }) }, head, dayCells);
+  return makeElement("tr", { "data-unit": unit.unit, class: classNames({ off: isOff }) }, head, dayCells);
 }
 
 function drawTypeRow(name, view) {
