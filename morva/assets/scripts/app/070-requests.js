@@ -2,7 +2,7 @@
 
 /**
  * Calls a JSON route with the request guard and resolves to the reply, {ok, status, body}. Never rejects: a network
- * failure has status 0, and a body that is not a JSON object reads as {}.
+ * failure has status 0, and a body that is neither a JSON object nor an array reads as {}.
  */
 async function api(method, url, body = {}) {
   const request = { method, headers: { "X-VD": "1", Accept: "application/json" } };
@@ -13,7 +13,7 @@ async function api(method, url, body = {}) {
   try {
     const response = await fetch(url, request);
     const json = await response.json().catch(() => null);
-    const isObject = typeof json === "object" && json !== null && !Array.isArray(json);
+    const isObject = typeof json === "object" && json !== null;
     return { ok: response.ok, status: response.status, body: isObject ? json : {} };
   } catch {
     return { ok: false, status: 0, body: {} };
