@@ -39,3 +39,13 @@ story("the owner adds, renames, switches off and deletes booking sources", async
   await page.goto("/bookings/new");
   assert.equal(await page.locator('[name="source"] optgroup').count(), 0);
 });
+
+story("a Korean property is offered the sites of its country too, each until it is listed", async (app) => {
+  const { owner, open } = await setUpHostel(app, { country: "KR" });
+  await owner.api("POST", "/api/channels", { name: "야놀자" });
+  const page = await open("/channels");
+
+  const offered = await page.locator("[data-suggest]:visible").allTextContents();
+  const common = ["Booking.com", "Airbnb", "Agoda", "Expedia", "Trip.com", "Hostelworld", "Vrbo"];
+  assert.deepEqual(offered, [...common, "네이버 예약", "여기어때"]);
+});

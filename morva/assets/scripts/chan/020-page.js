@@ -1,14 +1,36 @@
 // The page's controls: adding a site, and the switch, the rename form and the delete button of each row.
 
+/** The booking sites worth a button of their own: these everywhere, and those of the property's country. */
+const COMMON_SITES = ["Booking.com", "Airbnb", "Agoda", "Expedia", "Trip.com", "Hostelworld", "Vrbo"];
+const COUNTRY_SITES = { KR: ["네이버 예약", "야놀자", "여기어때"], JP: ["楽天トラベル", "じゃらん"] };
+
+const nameKey = (name) => name.trim().toLowerCase();
+
+/** The names of the listed channels, as `nameKey` gives them. */
+function listedNames() {
+  const rows = document.querySelectorAll("li[data-channel-id]");
+  const nameOf = (row) =>
+    row.querySelector(":scope > span:not(.muted)")?.textContent ??
+    row.querySelector('[data-ch-rename-form] [name="name"]')?.defaultValue ??
+    "";
+  return new Set([...rows].map((row) => nameKey(nameOf(row))));
+}
+
 function wireAdding(suggestions) {
   const add = (name) =>
     sendName(addForm, name, (body) => sendChange([addForm, suggestions], "POST", "/api/channels", body));
-
   onNameSubmit(addForm, add);
-  // The server has left out the sites that are listed already.
-  const buttons = suggestions.querySelectorAll("button[data-suggest]");
-  for (const button of buttons) button.addEventListener("click", () => add(button.dataset.suggest));
-  suggestions.hidden = buttons.length === 0;
+
+  // The server's rule too, held to here so that no button ever offers a site that is listed already.
+  const offered = new Set([...COMMON_SITES, ...(COUNTRY_SITES[VDB.country.toUpperCase()] ?? [])].map(nameKey));
+  const listed = listedNames();
+  const buttons = [...suggestions.querySelectorAll("button[data-suggest]")];
+  for (const button of buttons) {
+    const name = button.dataset.suggest.trim();
+    button.hidden = !offered.has(nameKey(name)) || listed.has(nameKey(name));
+    button.addEventListener("click", () => add(name));
+  }
+  suggestions.hidden = buttons.every((button) => button.hidden);
 }
 
 function wireRenaming(row, url) {
