@@ -86,6 +86,7 @@ function wireRow(row) {
 wireAdding(document.querySelector("[data-suggest-list]"));
 document.querySelectorAll("li[data-channel-id]").forEach(wireRow);
 
-if (new URLSearchParams(location.search).get("saved") === "1") {
+// A line that the server wrote says as much already.
+if (new URLSearchParams(location.search).get("saved") === "1" && !document.querySelector('[role="status"]')) {
   document.querySelector("h1").after(makeElement("p", { class: "ok", role: "status" }, VDB.t("set_saved")));
 }
