@@ -66,6 +66,10 @@ story("a refusal is explained where it happened and leaves the page as it was", 
   await fill(loft, { beds: 1 });
   await expectText(loft.locator("[data-row-err]"), text("err_has_bookings"));
   assert.equal(await loft.locator('[name="beds"]').inputValue(), "2");
+  const fieldless = { status: 400, json: { error: "invalid" } };
+  await page.route("**/api/rooms/*", (route) => route.fulfill(fieldless), { times: 1 });
+  await fill(loft, { beds: 1 });
+  await expectText(loft.locator("[data-row-err]"), text("err_generic"));
   await dorm.locator("[data-rt-delete]").click();
   await expectText(dorm.locator("> [data-row-err]"), text("rt_delete_blocked"));
 

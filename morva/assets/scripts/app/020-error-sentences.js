@@ -54,16 +54,18 @@ function fieldLabelOf(container, field, name = "") {
 
 /**
  * The sentence for a failed reply, with {name}, {field} and {min} filled in. {field} is the label of `field`, the
- * control that the error is about, whether or not the reply names it.
+ * control that the error is about, whether or not the reply names it. A sentence about a field that has neither a
+ * label nor a name gives way to the generic one, rather than end in a blank.
  */
 function msgFor(element, code, body, status, container, field) {
   code ||= body?.error;
   const sources = dataMSources(element);
-  const sentence =
-    getAttrFirst(sources, sentenceAttributes(code)) ?? getAttrFirst(sources, ["data-m-generic"]) ?? `HTTP ${status}`;
-  return fillPlaceholders(sentence, {
+  const generic = getAttrFirst(sources, ["data-m-generic"]) ?? `HTTP ${status}`;
+  const fieldLabel = fieldLabelOf(container, field, body?.field || field?.name);
+  const sentence = getAttrFirst(sources, sentenceAttributes(code)) ?? generic;
+  return fillPlaceholders(!fieldLabel && sentence.includes("{field}") ? generic : sentence, {
     name: body?.name,
-    field: fieldLabelOf(container, field, body?.field || field?.name),
+    field: fieldLabel,
     min: code === "locked" && body?.retry_after ? Math.max(1, Math.ceil(body.retry_after / 60)) : null,
   });
 }
