@@ -171,3 +171,22 @@ story("a board that has lost the server says so and stays usable, and one withou
   await button.click();
   await expectAddress(page, "/login");
 });
+
+story("a portal's page in place of a board is a failed load, and the cards drawn before stay", async (app) => {
+  const hostel = await setUpHostel(app);
+  await hostel.book([line("r1", 0, 1)]);
+  const isBoard = (url) => ["/api/today", "/api/cleaning"].includes(url.pathname);
+  const portal = (route) => route.fulfill({ contentType: "text/html", body: "<p>Sign in to the Wi-Fi</p>" });
+
+  for (const [path, drawn, reload] of [
+    ["/today", "[data-booking-id]", (page) => page.click("[data-day-next]")],
+    ["/cleaning", '[data-unit="r1"]', (page) => page.click('[data-unit="r1"] .cl-big')],
+  ]) {
+    const page = await hostel.open(path);
+    await page.locator(drawn).first().waitFor();
+    await page.route(isBoard, portal);
+    await reload(page);
+    await expectText(page.getByRole("alert"), text("err_generic"));
+    assert.ok(await page.locator(drawn).first().isVisible(), path);
+  }
+});

@@ -3,10 +3,11 @@
 const BOARD_REFRESH_MS = 60_000;
 
 /**
- * Runs a board that is read from `url()` and shown by `draw(data)`. While `isEditing()` the minute's refresh waits,
- * because drawing would sweep away what the user is in the middle of. Gives {load, change, clearFailure}.
+ * Runs a board that is read from `url()` and shown by `draw(data)`; a reply for which `isBoard(data)` is false counts
+ * as a failure. While `isEditing()` the minute's refresh waits, because drawing would sweep away what the user is in
+ * the middle of. Gives {load, change, clearFailure}.
  */
-function liveBoard({ url, draw, isEditing }) {
+function liveBoard({ url, isBoard, draw, isEditing }) {
   const errorLine = findFormErr(document);
   const newest = newestOnly();
   let busy = 0;
@@ -33,7 +34,7 @@ function liveBoard({ url, draw, isEditing }) {
     if (!reply) return;
     // A 403 means that the user has been made a cleaner meanwhile.
     if (reply.status === 403) location.assign("/cleaning");
-    else if (reply.ok && reply.data.date) draw(reply.data);
+    else if (reply.ok && isBoard(reply.data)) draw(reply.data);
     else showFailure(reply);
   }
 

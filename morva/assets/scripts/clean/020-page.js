@@ -13,12 +13,7 @@ const cardOf = (unit) => document.getElementById(`u-${unit}`);
 let rows = [];
 let filter = "all";
 let isFirstDraw = true;
-
-const board = liveBoard({
-  url: () => `/api/cleaning?date=${VDB.today()}`,
-  draw,
-  isEditing: () => container.querySelector("form:not([hidden])") !== null,
-});
+let board;
 
 function applyFilter(name) {
   filter = name;
@@ -54,5 +49,16 @@ function draw({ units }) {
   isFirstDraw = false;
 }
 
-for (const button of filterButtons) button.addEventListener("click", () => applyFilter(button.dataset.filter));
-board.load();
+function wireCleaning() {
+  board = liveBoard({
+    url: () => `/api/cleaning?date=${VDB.today()}`,
+    isBoard: ({ units }) => Array.isArray(units),
+    draw,
+    isEditing: () => container.querySelector("form:not([hidden])") !== null,
+  });
+  for (const button of filterButtons) button.addEventListener("click", () => applyFilter(button.dataset.filter));
+  board.load();
+}
+
+// The script needs the booking pages' shared script, and a place for the cards.
+if (window.VDB && container) wireCleaning();

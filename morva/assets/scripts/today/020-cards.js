@@ -1,6 +1,7 @@
 // A booking's card. It is drawn from {booking, day, actions}: the last two are those of the list that it is on.
 
-const unitsFor = (booking, action) => booking.units.filter(ACTS[action].suits);
+const unitsOf = ({ units }) => (Array.isArray(units) ? units : []);
+const unitsFor = (booking, action) => unitsOf(booking).filter(ACTS[action].suits);
 
 function drawArrivalTime({ eta, late }) {
   if (late === "unknown") return makeSpan(null, VDB.t("td_eta_unknown"));
@@ -70,7 +71,7 @@ function drawCard(card) {
       booking.vehicle !== "" && makeSpan(null, booking.vehicle),
     ),
     booking.note_short !== "" && makeElement("p", { class: "muted" }, booking.note_short),
-    booking.units.map((unit) => drawUnitRow(card, unit)),
+    unitsOf(booking).map((unit) => drawUnitRow(card, unit)),
     allButtons.length > 0 && makeElement("div", { class: "td-all" }, allButtons),
   );
 }

@@ -13,23 +13,19 @@ const SECTIONS = {
 function draw(data) {
   for (const [key, { actions, doneKey, daysAhead = 0 }] of Object.entries(SECTIONS)) {
     const section = document.querySelector(`section[data-today="${key}"]`);
-    const counts = { n: data.counts[key], done: data.counts[doneKey] };
+    const counts = { n: data.counts?.[key], done: data.counts?.[doneKey] };
     section.querySelector("[data-count]").textContent = VDB.fmt(`td_${key}_fmt`, counts);
 
     const day = VDB.addDays(data.date, daysAhead);
-    const cards = data[key].map((booking) => drawCard({ booking, day, actions }));
+    const bookings = Array.isArray(data[key]) ? data[key] : [];
+    const cards = bookings.map((booking) => drawCard({ booking, day, actions }));
     if (cards.length === 0) cards.push(makeElement("p", { class: "muted" }, VDB.t("td_none")));
     section.querySelector("[data-cards]").replaceChildren(...cards);
   }
 }
 
 let shownDay;
-
-const board = liveBoard({
-  url: () => `/api/today?date=${shownDay}`,
-  draw,
-  isEditing: () => document.querySelector("[data-confirm-box]") !== null,
-});
+let board;
 
 function setDate(day) {
   shownDay = day;
@@ -39,9 +35,23 @@ function setDate(day) {
   board.load();
 }
 
-document.querySelector("[data-day-prev]").addEventListener("click", () => setDate(VDB.addDays(shownDay, -1)));
-document.querySelector("[data-day-today]").addEventListener("click", () => setDate(VDB.today()));
-document.querySelector("[data-day-next]").addEventListener("click", () => setDate(VDB.addDays(shownDay, 1)));
+function wireToday(dayNav) {
+  board = liveBoard({
+    url: () => `/api/today?date=${shownDay}`,
+    // What has no day is no board, even when it comes with a success: a portal's page, say.
+    isBoard: ({ date }) => VDB.isDate(date),
+    draw,
+    isEditing: () => document.querySelector("[data-confirm-box]") !== null,
+  });
 
-const wantedDay = new URLSearchParams(location.search).get("date");
-setDate(VDB.isDate(wantedDay) ? wantedDay : VDB.today());
+  dayNav.querySelector("[data-day-prev]").addEventListener("click", () => setDate(VDB.addDays(shownDay, -1)));
+  dayNav.querySelector("[data-day-today]").addEventListener("click", () => setDate(VDB.today()));
+  dayNav.querySelector("[data-day-next]").addEventListener("click", () => setDate(VDB.addDays(shownDay, 1)));
+
+  const wantedDay = new URLSearchParams(location.search).get("date");
+  setDate(VDB.isDate(wantedDay) ? wantedDay : VDB.today());
+}
+
+// The script needs the booking pages' shared script, and has nothing to do on a page without the day buttons.
+const dayNav = document.querySelector("nav[data-day-nav]");
+if (window.VDB && dayNav) wireToday(dayNav);
