@@ -51,7 +51,12 @@ function drawNoteEditor(row, update) {
     if (!form.hidden) note.focus();
   });
   cancel.addEventListener("click", close);
-  form.addEventListener("keydown", ({ key }) => key === "Escape" && close());
+  form.addEventListener("keydown", (event) => {
+    if (event.key !== "Escape") return;
+    // This Escape has closed the form; a watcher further up must not take it for its own as well.
+    event.stopPropagation();
+    close();
+  });
   form.addEventListener("submit", (event) => {
     event.preventDefault();
     update({ note: note.value.trim(), repair: repair.checked });
