@@ -50,6 +50,7 @@ story("the about dialog opens from the keyboard, for a visitor too, and asks the
 
 story("without the server the about dialog shows what it can, and tries again next time", async (app) => {
   const page = await (await app.setUp()).open("/");
+  const about = await app.visitor.api("GET", "/api/about");
   const dialog = page.locator("dialog[data-about]");
   await page.route("/api/about", (route) => route.abort(), { times: 1 });
 
@@ -59,6 +60,9 @@ story("without the server the about dialog shows what it can, and tries again ne
   await page.click("[data-wn-close]");
   await dialog.waitFor({ state: "detached" });
 
+  // This time from a build that does not know its commit.
+  await page.route("/api/about", (route) => route.fulfill({ json: { ...about, commit: null } }), { times: 1 });
   await page.click(".brand");
   await expectText(dialog.locator("p").first(), /^© 2026 /);
+  await expectText(dialog.locator("p.muted"), text("ab_version_fmt", { version: about.version, commit: "" }).trim());
 });

@@ -1,12 +1,40 @@
 // Two dialogs that any page may show: what is new after an update, and what this program is.
 {
-  const texts = JSON.parse(document.querySelector("[data-about-texts]").dataset.aboutTexts);
+  function parseAboutTexts() {
+    try {
+      const parsed = JSON.parse(document.querySelector("[data-about-texts]")?.dataset.aboutTexts ?? "");
+      return typeof parsed === "object" && parsed !== null ? parsed : {};
+    } catch {
+      return {};
+    }
+  }
+
+  /**
+   * The texts of the page's language, in which a key without a text reads as the empty text. Without them the dialogs
+   * still open, only with empty titles and labels.
+   */
+  const texts = new Proxy(parseAboutTexts(), {
+    get: (parsed, key) => (typeof parsed[key] === "string" ? parsed[key] : ""),
+  });
+
+  /** A browser without modal dialogs shows the dialog in the page. */
+  function openDialog(dialog) {
+    if (typeof dialog.showModal === "function") dialog.showModal();
+    else dialog.setAttribute("open", "");
+  }
+
+  /** Where the browser cannot close a dialog, the "close" event that the page waits for is sent all the same. */
+  function closeDialog(dialog) {
+    if (typeof dialog.close === "function") return dialog.close();
+    dialog.removeAttribute("open");
+    dialog.dispatchEvent(new Event("close"));
+  }
 
   /** Adds a closed dialog to the page; `marker` is the attribute by which styles and tests know it. */
   function addDialog(marker, title, content) {
     const closeButton = (attributes, label) => {
       const button = makeElement("button", { type: "button", ...attributes }, label);
-      button.addEventListener("click", () => dialog.close());
+      button.addEventListener("click", () => closeDialog(dialog));
       return button;
     };
     const dialog = makeElement(
@@ -24,21 +52,17 @@
   function releaseNote({ version, date, lines }) {
     return [
       makeElement("h3", {}, fillPlaceholders(texts.wn_version_fmt, { version, date })),
-      makeElement(
-        "ul",
-        {},
-        lines.map((line) => makeElement("li", {}, line)),
-      ),
+      makeElement("ul", {}, Array.isArray(lines) ? lines.map((line) => makeElement("li", {}, String(line))) : []),
     ];
   }
 
   /** The notes count as seen only once the dialog is closed; until then every page shows them again. */
   async function showWhatsNew() {
     const { versions } = (await api("GET", "/api/whatsnew")).body;
-    if (!versions?.length) return;
+    if (!Array.isArray(versions) || versions.length === 0) return;
     const dialog = addDialog("data-whatsnew", texts.wn_title, versions.map(releaseNote));
     dialog.addEventListener("close", () => api("POST", "/api/whatsnew/seen"), { once: true });
-    dialog.showModal();
+    openDialog(dialog);
   }
 
   function paragraph(...content) {
@@ -63,11 +87,14 @@
     );
     if (!about) return [madeBy, report];
 
-    const links = ["website", "contact", "bugs", "privacy"].filter((key) => about[key]);
+    const isFilled = (value) => typeof value === "string" && value !== "";
+    // A build that does not know its commit has null there; the line then leaves it out rather than show "{commit}".
+    const build = { version: String(about.version || ""), commit: String(about.commit || "") };
+    const links = ["website", "contact", "bugs", "privacy"].filter((key) => isFilled(about[key]));
     return [
-      paragraph(about.copyright),
+      typeof about.copyright === "string" && paragraph(about.copyright),
       madeBy,
-      makeElement("p", { class: "muted" }, fillPlaceholders(texts.ab_version_fmt, about)),
+      makeElement("p", { class: "muted" }, fillPlaceholders(texts.ab_version_fmt, build)),
       links.map((key) => publisherLink(texts[`ab_${key}`], about[key])),
       report,
     ];
@@ -92,15 +119,18 @@
 
   async function openAbout() {
     const dialog = await (aboutDialog ??= buildAbout());
-    if (!dialog.open) dialog.showModal();
+    if (!dialog.hasAttribute("open")) openDialog(dialog);
   }
+
+  /** Older browsers name the space bar "Spacebar". */
+  const OPENING_KEYS = ["Enter", " ", "Spacebar"];
 
   for (const brand of document.querySelectorAll("span.brand")) {
     brand.setAttribute("role", "button");
     brand.tabIndex = 0;
     brand.addEventListener("click", openAbout);
     brand.addEventListener("keydown", (event) => {
-      if (event.key !== "Enter" && event.key !== " ") return;
+      if (!OPENING_KEYS.includes(event.key)) return;
       // Space would scroll, and Enter would go on to press the dialog's close button, which by then has the focus.
       event.preventDefault();
       openAbout();
