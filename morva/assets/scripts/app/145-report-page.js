@@ -9,7 +9,8 @@ for (const form of document.querySelectorAll("form[data-report]")) {
   const pictureName = form.querySelector("[data-picture-name]");
   const successLine = form.querySelector("[data-report-msg]");
   const errorLine = findFormErr(form);
-  const mailAddress = mailLink.getAttribute("href");
+  const deliveredMailHref = mailLink.getAttribute("href") ?? "";
+  const mailAddress = /^mailto:([^?]*)/i.exec(deliveredMailHref)?.[1] ?? "";
 
   let prepared = null;
   let busy = false;
@@ -47,8 +48,19 @@ for (const form of document.querySelectorAll("form[data-report]")) {
   function refresh() {
     const report = prepared && filtered();
     preview.textContent = report ? BugReport.previewText(report) : "";
-    mailLink.href = mailAddress + (report ? BugReport.mailQuery(report) : "");
+    // A link that names nobody to write to is left as the page has it.
+    if (mailAddress) mailLink.href = report ? `mailto:${mailAddress}${BugReport.mailQuery(report)}` : deliveredMailHref;
     buttons();
+  }
+
+  /** Without an endpoint there is no send button, and the page tells how else a report can leave it. */
+  function showNoUrlNote() {
+    let note = form.querySelector("[data-report-no-url]");
+    if (!note) {
+      note = makeElement("p", { class: "muted", "data-report-no-url": true });
+      saveButton.before(note);
+    }
+    if (!note.textContent.trim()) note.textContent = sentence("report_no_url");
   }
 
   function diagSwitch(key) {
@@ -137,5 +149,6 @@ for (const form of document.querySelectorAll("form[data-report]")) {
   mailLink.addEventListener("click", (event) => {
     if (!prepared) event.preventDefault();
   });
+  if (!sendButton) showNoUrlNote();
   refresh();
 }
