@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "support/app.h"
 #include "upgrade/backup_list.h"
 
@@ -7,6 +9,16 @@ namespace {
 class SettingsPageTest : public App {
  protected:
   std::string page() const { return owner().get("/settings").body; }
+
+  /// The value that the select marks selected, or "none".
+  std::string selected(std::string_view name) const {
+    const std::string html = page();
+    const std::size_t select = html.find(fmt::format(R"(<select name="{}">)", name));
+    const std::string options = html.substr(select, html.find("</select>", select) - select);
+    std::smatch chosen;
+    return std::regex_search(options, chosen, std::regex(R"re(<option value="([^"]*)" selected>)re")) ? chosen[1].str()
+                                                                                                      : "none";
+  }
 };
 
 TEST_F(SettingsPageTest, TheExampleAmountFollowsTheMoneyFormat) {
@@ -19,6 +31,28 @@ TEST_F(SettingsPageTest, TheExampleAmountFollowsTheMoneyFormat) {
   for (const auto& [body, example] : cases) {
     owner().put("/api/settings", body);
     EXPECT_THAT(page(), HasSubstr(fmt::format("<output data-example>{}</output>", example)));
+  }
+}
+
+TEST_F(SettingsPageTest, AStoredValueThatNoSaveWouldWriteIsShownForWhatItIs) {
+  const std::tuple<const char*, const char*, const char*> choices[] = {
+      {"child_free_age", "30", "17"},      {"child_free_age", "-3", "0"}, {"child_free_age", "1.5", "5"},
+      {"default_lang", R"("xx")", "none"}, {"default_lang", "7", "none"}, {"default_lang", R"("de")", "de"},
+  };
+  for (const auto& [key, stored, choice] : choices) {
+    sql("INSERT OR REPLACE INTO settings(key,val,updated_at) VALUES(?,?,0)", {key, stored});
+    EXPECT_EQ(selected(key), choice) << key << " " << stored;
+  }
+
+  const std::tuple<const char*, const char*, const char*> separators[] = {
+      {"thousands_sep", "null", "1234567.89"},
+      {"thousands_sep", R"(",")", "1,234,567.89"},
+      {"decimal_sep", "7", "1,234,567789"},
+      {"decimal_sep", "true", "1,234,56789"},
+  };
+  for (const auto& [key, stored, example] : separators) {
+    sql("INSERT OR REPLACE INTO settings(key,val,updated_at) VALUES(?,?,0)", {key, stored});
+    EXPECT_THAT(page(), HasSubstr(fmt::format("<output data-example>{}</output>", example))) << key << " " << stored;
   }
 }
 

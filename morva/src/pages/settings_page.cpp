@@ -1,5 +1,7 @@
 #include "pages/settings_page.h"
 
+#include <algorithm>
+
 #include "pages/audit_table.h"
 #include "pages/options.h"
 #include "settings/amounts.h"
@@ -32,11 +34,6 @@ constexpr std::string_view TYPED_FIELDS[] = {
 
 /// `formatExample` of the page's script redraws the same number.
 constexpr double EXAMPLE_AMOUNT = 1234567.891;
-
-std::string setting_text(const Settings& settings, std::string_view key) {
-  const Json& value = settings.values().at(key);
-  return value.is_number() ? write_json(value) : std::string(as_text(value).value_or(""));
-}
 
 Html render_entry(Lang lang, const SettingsEntry& entry) {
   return html(R"(<li><a href="{}" data-entry="{}">{}</a></li>)", entry.target, entry.key,
@@ -86,6 +83,13 @@ Html render_by_day_rows(Lang lang, const Settings& settings) {
   return rows;
 }
 
+/// Selects none for a stored code that names no language.
+Html default_language_options(std::string_view current) {
+  return html_each(LANGUAGES, [&](const Language& language) {
+    return render_option(current, {name_of(language.lang), language.native_name});
+  });
+}
+
 bool has_weekday_times(const Settings& settings, std::string_view key) {
   const JsonObject* times = settings.values().at(key).if_object();
   return times && !times->empty();
@@ -109,7 +113,9 @@ TemplateVars form_values(Lang lang, const Settings& settings) {
       {"example_val", format_amount(settings, EXAMPLE_AMOUNT)},
       {"c_tax_included", attribute_if(settings.flag("tax_included"), "checked")},
       {"o_city_tax_mode", translated_options(lang, "set_ct_", CITY_TAX_MODES, text("city_tax_mode"))},
-      {"o_child_free_age", number_options(0, MAX_CHILD_FREE_AGE, settings.integer("child_free_age"))},
+      {"o_child_free_age",
+       number_options(0, MAX_CHILD_FREE_AGE,
+                      std::clamp<std::int64_t>(settings.integer("child_free_age"), 0, MAX_CHILD_FREE_AGE))},
       {"o_property_type",
        unset_option(text("property_type")) + translated_options(lang, "pt_", PROPERTY_TYPES, text("property_type"))},
       {"o_day_boundary_hour", hour_options(text("day_boundary_hour"))},
@@ -119,7 +125,7 @@ TemplateVars form_values(Lang lang, const Settings& settings) {
       {"by_day_rows", render_by_day_rows(lang, settings)},
       {"o_date_format", html_each(DATE_FORMATS, date_format_option)},
       {"o_week_start", render_options(week_starts, text("week_start"))},
-      {"o_default_lang", language_options(parse_enum<Lang>(text("default_lang")).value_or(Lang::En))},
+      {"o_default_lang", default_language_options(text("default_lang"))},
       {"c_hostel_mode", attribute_if(hostel_mode_on(settings), "checked")},
   };
   for (const std::string_view placeholder : TYPED_FIELDS) vars.emplace_back(placeholder, text(placeholder.substr(2)));

@@ -29,15 +29,21 @@ std::optional<double> as_amount(const Json& value, int decimals, double most) {
   return std::isfinite(units) && std::abs(units - std::round(units)) <= TOLERANCE ? amount : std::nullopt;
 }
 
+std::string setting_text(const Settings& settings, std::string_view key) {
+  const Json& value = settings.values().at(key);
+  return value.is_number() ? write_json(value) : std::string(as_text(value).value_or(""));
+}
+
 std::string format_amount(const Settings& settings, double amount) {
   const int decimals = money_decimals(settings);
   std::string text = fmt::format("{:0{}.0f}", std::round(in_smallest_units(amount, decimals)), decimals + 1);
 
   std::size_t position = text.size() - static_cast<std::size_t>(decimals);
-  if (decimals > 0) text.insert(position, settings.text("decimal_sep"));
+  if (decimals > 0) text.insert(position, setting_text(settings, "decimal_sep"));
+  const std::string thousands = setting_text(settings, "thousands_sep");
   while (position > 3) {
     position -= 3;
-    text.insert(position, settings.text("thousands_sep"));
+    text.insert(position, thousands);
   }
   return text;
 }
