@@ -75,7 +75,7 @@ TEST_F(SettingsPageTest, TheChangeLogSaysWhoChangedWhat) {
   owner().put("/api/settings", R"({"address":"<b>","tax_rate":3.8})");
   sql("UPDATE audit SET at = 1796293085");
   sql(R"(INSERT INTO audit(at,action,detail) VALUES(0,'user.update','{"keys":["name"]}'),)"
-      R"((0,'settings.update','{"keys":["phone"]}'))");
+      R"((0,'settings.update','{"keys":["phone"]}'),(0,'settings.update','{"keys":["fax",5,"",null,"<b>"]}'))");
   const std::string log = page();
   EXPECT_THAT(log,
               HasSubstr(R"(<time datetime="2026-12-03T10:18:05Z">2026-12-03 10:18 UTC</time></td><td>Olive</td>)"
@@ -83,6 +83,8 @@ TEST_F(SettingsPageTest, TheChangeLogSaysWhoChangedWhat) {
                         "<li><code>tax_rate</code> null → 3.8</li></ul></td>"));
   EXPECT_THAT(log, HasSubstr("<td>—</td><td>Changed a staff account</td>"));
   EXPECT_THAT(log, HasSubstr("<ul data-changes><li><code>phone</code></li></ul>"));
+  EXPECT_THAT(log, HasSubstr("<ul data-changes><li><code>fax</code></li><li><code></code></li>"
+                             "<li><code>&lt;b&gt;</code></li></ul>"));
 }
 
 TEST_F(SettingsPageTest, TheBackupsBoxNamesTheNewestBackup) {

@@ -25,7 +25,7 @@ const Json& detail_part(const Json& detail, std::string_view pointer) {
   return part ? *part : null;
 }
 
-/// Each key with its old and new value, or only the keys where the row holds no values.
+/// Each key with its old and new value, or only the keys where the row holds no values; a key must be a text.
 Html render_change_items(const Json& detail) {
   if (const JsonObject* changes = detail_part(detail, "/changes").if_object(); changes && !changes->empty()) {
     return html_each(*changes, [](const auto& change) {
@@ -36,7 +36,10 @@ Html render_change_items(const Json& detail) {
   }
   const JsonArray* keys = detail_part(detail, "/keys").if_array();
   if (!keys) return {};
-  return html_each(*keys, [](const Json& key) { return html("<li><code>{}</code></li>", format_change_value(key)); });
+  return html_each(*keys, [](const Json& key) {
+    const auto name = as_text(key);
+    return name ? html("<li><code>{}</code></li>", *name) : Html();
+  });
 }
 
 Html render_audit_row(Lang lang, const AuditRow& row) {
