@@ -25,6 +25,18 @@ TEST_F(RoomsPageTest, WithoutHostelModeOnlyADormTypeStillOffersItsKind) {
                              Not(HasSubstr(R"(<option value="dorm">)"))));
 }
 
+TEST_F(RoomsPageTest, RowsThatNoWriteWouldLeaveStillShowSensibly) {
+  sql("UPDATE room_types SET checkin_time = '', checkout_time = '10:30' WHERE id = 1");
+  sql("DELETE FROM beds WHERE room_id = 4");
+  for (int sort = 3; sort <= 42; ++sort) {
+    sql("INSERT INTO beds(room_id,label,sort) VALUES(5,?,?)", {std::to_string(sort), sort});
+  }
+  const std::string page = owner().get("/rooms").body;
+  EXPECT_THAT(page, HasSubstr("Check-in 15:00 · Check-out 10:30</p>"));
+  EXPECT_THAT(page, HasSubstr(R"(<select name="beds"><option value="1" selected>1</option>)"));
+  EXPECT_THAT(page, HasSubstr(R"(<option value="40" selected>40</option></select>)"));
+}
+
 TEST_F(RoomsPageTest, WhatTheOwnerTypedIsNeverMarkupOrAPlaceholder) {
   ASSERT_EQ(owner().put("/api/rooms/1", R"({"name":"\"><x>{{home}}","floor":"<x>"})").status, 200);
   ASSERT_EQ(owner().put("/api/room-types/1", R"({"name":"<x>","note":"\"><x>"})").status, 200);

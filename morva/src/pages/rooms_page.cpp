@@ -24,6 +24,11 @@ Html render_hint(Lang lang, std::string_view key) {
   return html(R"(<p class="muted">{}</p>)", translate(lang, key));
 }
 
+/// A type's own time, else the property's. An own time stored as the empty text counts as none.
+std::string shown_time(const std::optional<std::string>& own, std::string_view property_time) {
+  return own && !own->empty() ? *own : std::string(property_time);
+}
+
 Html type_time_options(Lang lang, std::string_view default_time, const std::optional<std::string>& current) {
   return optional_time_options(fill_text_html(lang, "rt_time_default", {{"time", default_time}}), current.value_or(""));
 }
@@ -67,10 +72,9 @@ Html render_type_facts(const CardContext& context, const RoomType& type) {
   const Html capacity =
       is_dorm(type) ? fill_text_html(lang, "rt_beds_fmt", {{"beds", type.beds_per_room}})
                     : fill_text_html(lang, "rt_guests_fmt", {{"base", type.base_guests}, {"max", type.max_guests}});
-  const Html times =
-      fill_text_html(lang, "rt_times_fmt",
-                     {{"in", type.times.checkin.value_or(std::string(settings.text("checkin_time")))},
-                      {"out", type.times.checkout.value_or(std::string(settings.text("checkout_time")))}});
+  const Html times = fill_text_html(lang, "rt_times_fmt",
+                                    {{"in", shown_time(type.times.checkin, settings.text("checkin_time"))},
+                                     {"out", shown_time(type.times.checkout, settings.text("checkout_time"))}});
   Html facts = html(R"(<p class="muted">{} · {} · {}</p>)",
                     translate(lang, fmt::format("rt_kind_{}", name_of(type.kind))), capacity, times);
 
@@ -87,7 +91,8 @@ Html render_dorm_controls(Lang lang, const Room& room) {
       R"(<label>{{room_beds}}<select name="beds">{{o_beds}}</select></label>)"
       R"(<label>{{room_gender}}<select name="gender">{{o_gender}}</select></label>)",
       lang,
-      {{"o_beds", number_options(1, MAX_BEDS_PER_ROOM, std::ssize(room.beds))},
+      {{"o_beds",
+        number_options(1, MAX_BEDS_PER_ROOM, std::clamp<std::int64_t>(std::ssize(room.beds), 1, MAX_BEDS_PER_ROOM))},
        {"o_gender", translated_options(lang, "gender_", enum_names(room.gender), name_of(room.gender))}});
 }
 
