@@ -222,6 +222,21 @@ TEST_F(RoomsTest, TheSetupListsRoomsInNaturalOrderAndCountsWhatIsOnSale) {
   EXPECT_THAT(owner().get("/api/rooms").body, HasSubstr(R"("beds":3,"sellable_units":1})"));
 }
 
+TEST_F(RoomsTest, TheSetupShowsAnOddKindOrGenderAsStoredWhileTheRulesTakeItForAWholeRoom) {
+  {
+    Db db = must(open_db(database_path(data_dir())));
+    must(db_exec(db,
+                 "PRAGMA ignore_check_constraints = ON; UPDATE room_types SET kind = 'Dorm' WHERE id = 2; "
+                 "UPDATE rooms SET gender = 'Female' WHERE id = 2;"));
+  }
+  const Json setup = cleaner().get("/api/rooms").json();
+  EXPECT_EQ(setup.at_pointer("/types/1/kind"), "Dorm");
+  EXPECT_EQ(write_json(setup.at_pointer("/types/1/rooms/0")),
+            R"({"id":2,"type_id":2,"name":"D","floor":"","sellable":true,"gender":"Female","note":"","beds":[]})");
+  EXPECT_EQ(write_json(setup.at("count")), R"({"types":2,"rooms":2,"beds":0,"sellable_units":2})");
+  EXPECT_EQ(owner().put("/api/rooms/2", R"({"beds":2})").summary(), refused_field("beds"));
+}
+
 TEST_F(RoomsTest, StayTimesComeFromTheTypeThenTheWeekdayThenTheProperty) {
   owner().put("/api/settings", R"({"checkin_by_day":{"5":"16:00"},"checkout_by_day":{"0":"12:00","6":"09:00"}})");
   const auto stay_times = [&](std::string_view query) {

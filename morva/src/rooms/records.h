@@ -43,6 +43,8 @@ struct Room {
   std::string floor;
   bool sellable = true;
   RoomGender gender = RoomGender::Mixed;
+  /// The gender column as read, which the setup listing reports even where it names no gender. Rules go by `gender`.
+  std::string stored_gender;
   std::string note;
   /// In their order. Only a dorm has any.
   std::vector<Bed> beds;
@@ -52,6 +54,8 @@ struct RoomType {
   RoomTypeId id = 0;
   std::string name;
   RoomKind kind = RoomKind::Room;
+  /// The kind column as read, which the setup listing reports even where it names no kind. Rules go by `kind`.
+  std::string stored_kind;
   std::int64_t base_guests = 1;
   std::int64_t max_guests = 1;
   /// How many beds a new room of this type starts with.

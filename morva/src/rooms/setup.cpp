@@ -16,9 +16,17 @@ RoomCounts count_units(const std::vector<TypeWithRooms>& types, bool hostel_mode
   return counts;
 }
 
+// The listing shows the kind and gender columns as they are, so that an odd row can be seen for what it is.
+JsonObject listed_room_json(const Room& room) {
+  JsonObject json = room_json(room);
+  json["gender"] = room.stored_gender;
+  return json;
+}
+
 JsonObject type_with_rooms_json(const TypeWithRooms& entry) {
   JsonObject json = room_type_json(entry.type);
-  json["rooms"] = json_array(entry.rooms, room_json);
+  json["kind"] = entry.type.stored_kind;
+  json["rooms"] = json_array(entry.rooms, listed_room_json);
   return json;
 }
 

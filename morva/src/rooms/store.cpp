@@ -17,6 +17,7 @@ RoomType read_room_type(const Row& row) {
   return {.id = row.integer(0),
           .name = row.text(1),
           .kind = row.choice(2, RoomKind::Room),
+          .stored_kind = row.text(2),
           .base_guests = row.integer(3),
           .max_guests = row.integer(4),
           .beds_per_room = row.integer(5),
@@ -32,6 +33,7 @@ Room read_room(const Row& row) {
           .floor = row.text(3),
           .sellable = row.flag(4),
           .gender = row.choice(5, RoomGender::Mixed),
+          .stored_gender = row.text(5),
           .note = row.text(6),
           .beds = {}};
 }
