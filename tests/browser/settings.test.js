@@ -148,3 +148,17 @@ story("presets that failed to load are fetched again, and only the last country 
   await fill(form, { country: "KR" });
   await expectValue(form.locator('[name="timezone"]'), "Asia/Seoul");
 });
+
+story("a preset value that a select does not offer leaves the select as it was", async (app) => {
+  const page = await (await app.setUp()).open("/settings", { locale: "en" });
+  const form = page.locator("[data-settings]");
+  const [decimals, thousands] = [form.locator('[name="decimals"]'), form.locator('[name="thousands_sep"]')];
+  const before = [await decimals.inputValue(), await thousands.inputValue()];
+  const preset = { code: "KR", currency: "KRW", decimals: 5, thousands_sep: "\u202f", timezone: "Asia/Seoul" };
+  await page.route("**/api/presets/countries", (route) => route.fulfill({ json: [preset] }));
+
+  await fill(form, { country: "KR" });
+  await expectValue(form.locator('[name="timezone"]'), "Asia/Seoul");
+  assert.deepEqual([await decimals.inputValue(), await thousands.inputValue()], before);
+  assert.equal(await form.locator('[name="currency"]').inputValue(), "KRW");
+});

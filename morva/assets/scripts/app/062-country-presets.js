@@ -32,9 +32,11 @@
     return [...select.options].some((option) => option.value === value);
   }
 
+  /** A select that offers no such value keeps the one it has, rather than showing none. */
   function setField(control, value) {
+    const text = String(value ?? "");
     if (control.type === "checkbox") control.checked = value;
-    else control.value = value ?? "";
+    else if (control.tagName !== "SELECT" || hasOption(control, text)) control.value = text;
     control.removeAttribute("aria-invalid");
   }
 
