@@ -70,8 +70,13 @@ story("a refusal is explained where it happened and leaves the page as it was", 
   await page.route("**/api/rooms/*", (route) => route.fulfill(fieldless), { times: 1 });
   await fill(loft, { beds: 1 });
   await expectText(loft.locator("[data-row-err]"), text("err_generic"));
-  await dorm.locator("[data-rt-delete]").click();
+  const deleteDorm = dorm.locator("[data-rt-delete]");
+  await deleteDorm.click();
   await expectText(dorm.locator("> [data-row-err]"), text("rt_delete_blocked"));
+  // A language that lacks the text of its own leaves the attribute empty.
+  await deleteDorm.evaluate((button) => button.setAttribute("data-m-blocked", ""));
+  await deleteDorm.click();
+  await expectText(dorm.locator("> [data-row-err]"), text("err_has_rooms"));
 
   await page.locator("#type-2 [data-rt-delete]").click();
   await page.locator("[data-confirm-yes]").click();

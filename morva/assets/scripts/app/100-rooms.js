@@ -54,7 +54,11 @@
   function wireTypeDelete(card, url) {
     const button = card.querySelector("[data-rt-delete]");
     if (Number(button.dataset.rooms) > 0) {
-      button.addEventListener("click", () => setMessage(ensureRowErr(card), button.dataset.mBlocked));
+      button.addEventListener("click", () => {
+        const blocked = button.dataset.mBlocked;
+        if (blocked) setMessage(ensureRowErr(card), blocked);
+        else showRowErr(card, "has_rooms", {}, 409);
+      });
     } else {
       sendOnConfirm(button, card, { send: () => api("DELETE", url), done: () => showSaved() });
     }
