@@ -19,7 +19,10 @@
   /** A text that is no number goes as it is, so that the server refuses it by name. */
   function valueOf({ name, type, value, checked }) {
     if (type === "checkbox") return checked;
-    if (INTEGER_FIELDS.has(name)) return Number(value);
+    if (INTEGER_FIELDS.has(name)) {
+      const number = Number.parseInt(value, 10);
+      return Number.isNaN(number) ? value : number;
+    }
     if (!EMPTY_AMOUNTS.has(name)) return value;
     if (!value.trim()) return EMPTY_AMOUNTS.get(name);
     return Number.isFinite(Number(value)) ? Number(value) : value;

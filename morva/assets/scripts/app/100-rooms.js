@@ -8,14 +8,20 @@
     return /^-?(\d+\.?\d*|\.\d+)$/.test(digits) && Number.isFinite(Number(digits)) ? Number(digits) : text;
   }
 
+  /** A count is the integer that its digits spell; any other text goes as it is, for the same reason. */
+  function readCount(text) {
+    const digits = text.trim();
+    return /^-?\d+$/.test(digits) ? Number(digits) : text;
+  }
+
   function buildRoomTypeBody(fields) {
     const { name, kind, checkin_time, checkout_time, note } = fields;
     const body = { name, kind, checkin_time, checkout_time, note };
-    if (kind === "dorm") return { ...body, beds_per_room: Number(fields.beds_per_room) };
+    if (kind === "dorm") return { ...body, beds_per_room: readCount(fields.beds_per_room) };
     return {
       ...body,
-      base_guests: Number(fields.base_guests),
-      max_guests: Number(fields.max_guests),
+      base_guests: readCount(fields.base_guests),
+      max_guests: readCount(fields.max_guests),
       extra_fee: readFee(fields.extra_fee),
     };
   }
