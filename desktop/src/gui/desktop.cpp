@@ -2,7 +2,10 @@
 
 #include <wx/app.h>
 
+#include <chrono>
+#include <future>
 #include <iostream>
+#include <memory>
 
 #include "shell/app_config.h"
 #include "updater/installer.h"
@@ -47,10 +50,18 @@ void Desktop::on_tray_menu_event(TrayCommand command) {
   }
 }
 
+// Runs on the install thread.
 void Desktop::stop_for_update() {
   // The process is about to end, and Windows would go on showing its icon beside that of the new one.
-  wxTheApp->CallAfter([this] { tray_.RemoveIcon(); });
+  auto removed = std::make_shared<std::promise<void>>();
+  std::future<void> icon_gone = removed->get_future();
+  wxTheApp->CallAfter([this, removed] {
+    tray_.RemoveIcon();
+    removed->set_value();
+  });
   server_.stop();
+  // A window thread that is busy elsewhere does not hold the update up for long.
+  icon_gone.wait_for(std::chrono::seconds(2));
 }
 
 void quit_app(ServerState& server, int exit_code) {
