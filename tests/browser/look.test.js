@@ -63,3 +63,18 @@ story("a page takes what fits of a stored look and follows the device for the re
     assert.deepEqual(await lookOf(page), { ...DEFAULT_LOOK, background: DARK, ...expected }, stored);
   }
 });
+
+story("a stored size between the steps stays in force on the look page, and only there", async (app) => {
+  const page = await (await app.setUp()).open("/look");
+  const form = page.locator("[data-look]");
+  await page.evaluate(() => localStorage.setItem("vd-look", JSON.stringify({ size: 2 })));
+  await page.reload();
+  assert.equal(await form.locator('[name="size"]').inputValue(), "");
+  assert.equal((await lookOf(page)).textSize, "16px");
+
+  await fill(form, { mode: "dark" });
+  assert.deepEqual(await lookOf(page), { ...DEFAULT_LOOK, background: DARK, textSize: "32px" });
+  assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem("vd-look"))).size, 2);
+  await page.goto("/");
+  assert.deepEqual(await lookOf(page), { ...DEFAULT_LOOK, background: DARK });
+});

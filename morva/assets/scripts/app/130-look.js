@@ -31,7 +31,7 @@ for (const form of document.querySelectorAll("form[data-look]")) {
   /** Browsers do not say which fonts they have; one that is missing measures the same as its fallback. */
   function installedFonts() {
     const context = document.createElement("canvas").getContext("2d");
-    if (!context) return [];
+    if (!context || !document.fonts) return [];
     const widthIn = (families) => {
       context.font = `16px ${families}`;
       return context.measureText("mmmmmmmmmmlliWg0Oq한글日本語中文ไทยहि").width;
@@ -60,10 +60,21 @@ for (const form of document.querySelectorAll("form[data-look]")) {
     fields.size.value = look.size;
   }
 
+  /**
+   * Unlike look.js, this trusts the look, whose values come from the form's own controls or passed loadLook: a stored
+   * size between the steps applies too, and a font name is quoted as it is rather than cleaned.
+   */
+  function applyLook({ mode, accent, font, size }) {
+    root.dataset.mode = mode;
+    root.style.setProperty("--accent", accent);
+    root.style.setProperty("--fz", size);
+    if (font === DEFAULT_LOOK.font) root.style.removeProperty("--font");
+    else root.style.setProperty("--font", `"${font.replace(/[\\"]/g, "\\$&")}", sans-serif`);
+  }
+
   function choose(change) {
     look = { ...look, ...change };
-    vdApplyLook(look);
-    root.style.setProperty("--fz", look.size); // Also a stored size that is not one of the steps.
+    applyLook(look);
     withStorage((storage) => storage.setItem(LOOK_KEY, JSON.stringify(look)));
   }
 
