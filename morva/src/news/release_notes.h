@@ -11,7 +11,7 @@ namespace vendalune {
 
 struct ReleaseNote {
   std::string version;
-  /// "YYYY-MM-DD", or null.
+  /// As written, "YYYY-MM-DD"; null when the entry has none.
   Json date;
   /// Arrays of texts, as they are written.
   Json lines_ko = JsonArray();

@@ -48,7 +48,7 @@ Html render_top_bar(Lang lang, const Html& identity, BarControls controls) {
   if (controls == BarControls::None) return html(R"(<nav class="bar">{}</nav>)", identity);
 
   const Html select = html(R"(<select class="lang" data-lang-select aria-label="{}">{}</select>)",
-                           translate(lang, "language"), language_options(lang));
+                           translate(lang, "language"), language_options(name_of(lang)));
   const Html logout = controls == BarControls::LanguageAndLogout
                           ? html(R"(<button type="button" data-logout>{}</button>)", translate(lang, "logout"))
                           : Html();

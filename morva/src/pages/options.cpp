@@ -48,9 +48,9 @@ Html optional_time_options(const Html& no_time_label, std::string_view current) 
          time_options(current);
 }
 
-Html language_options(Lang current) {
+Html language_options(std::string_view current) {
   return html_each(LANGUAGES, [&](const Language& language) {
-    return render_option(name_of(current), {name_of(language.lang), language.native_name});
+    return render_option(current, {name_of(language.lang), language.native_name});
   });
 }
 

@@ -32,7 +32,7 @@ Html time_options(std::string_view current);
 /// The same after a first choice that sets no time.
 Html optional_time_options(const Html& no_time_label, std::string_view current);
 
-/// Each language under its own name.
-Html language_options(Lang current);
+/// Each language under its own name; a code that names no language selects none.
+Html language_options(std::string_view current);
 
 }  // namespace vendalune

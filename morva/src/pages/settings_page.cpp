@@ -83,13 +83,6 @@ Html render_by_day_rows(Lang lang, const Settings& settings) {
   return rows;
 }
 
-/// Selects none for a stored code that names no language.
-Html default_language_options(std::string_view current) {
-  return html_each(LANGUAGES, [&](const Language& language) {
-    return render_option(current, {name_of(language.lang), language.native_name});
-  });
-}
-
 bool has_weekday_times(const Settings& settings, std::string_view key) {
   const JsonObject* times = settings.values().at(key).if_object();
   return times && !times->empty();
@@ -125,7 +118,7 @@ TemplateVars form_values(Lang lang, const Settings& settings) {
       {"by_day_rows", render_by_day_rows(lang, settings)},
       {"o_date_format", html_each(DATE_FORMATS, date_format_option)},
       {"o_week_start", render_options(week_starts, text("week_start"))},
-      {"o_default_lang", default_language_options(text("default_lang"))},
+      {"o_default_lang", language_options(text("default_lang"))},
       {"c_hostel_mode", attribute_if(hostel_mode_on(settings), "checked")},
   };
   for (const std::string_view placeholder : TYPED_FIELDS) vars.emplace_back(placeholder, text(placeholder.substr(2)));
