@@ -14,12 +14,19 @@ using testing::EndsWith;
 
 constexpr std::size_t READ_LIMIT = 10;
 
-/// Repeats the request. "/wait" holds its reply until the test lets it go.
+/// Repeats the request, asking for its body first. "/wait" holds its reply until the test lets it go, and
+/// "/refuse" turns down the head.
 class Echo : public Service {
  public:
-  std::optional<std::size_t> read_limit(const Request&) override { return READ_LIMIT; }
+  bool may_wait(const Request&) override { return true; }
+  std::size_t body_limit(const Request&) override { return READ_LIMIT; }
 
   Response respond(const Request& request) override {
+    if (request.path == "/refuse") return {.status = HttpStatus::Unauthorized, .body = std::string("no")};
+    if (!request.is_whole) {
+      heads_judged.fetch_add(1);
+      return {.status = HttpStatus::Continue};
+    }
     if (request.path == "/wait") {
       entered.release();
       let_go.acquire();
@@ -29,6 +36,8 @@ class Echo : public Service {
 
   std::counting_semaphore<> entered{0};
   std::counting_semaphore<> let_go{0};
+  /// Requests whose head came without the whole body.
+  std::atomic<int> heads_judged{0};
 };
 
 class ListenerTest : public testing::Test {

@@ -54,10 +54,12 @@ Reply Client::send_as_peer(std::string_view method, std::string_view target, std
   const std::map<std::string_view, Method> methods{
       {"GET", Method::Get}, {"POST", Method::Post}, {"PUT", Method::Put}, {"DELETE", Method::Delete}};
   const auto [path, query] = cut(target, '?');
+  Headers headers = headers_;
+  headers.push_back({"host", fmt::format("192.168.1.2:{}", port_)});
   const Response response = request_middleware(*state_, {.method = methods.at(method),
                                                          .path = std::string(path),
                                                          .query = std::string(query.value_or("")),
-                                                         .headers = headers_,
+                                                         .headers = std::move(headers),
                                                          .body = std::string(body),
                                                          .peer = peer_});
   return {static_cast<int>(response.status), response.headers, std::string(response.content())};

@@ -24,7 +24,8 @@ Result<SignIn> create_session(Db& db, const User& user, UnixTime now) {
   return SignIn{user, std::move(token)};
 }
 
-Result<std::optional<SessionUser>> lookup_session(Db& db, std::string_view token, UnixTime now) {
+Result<std::optional<SessionUser>> lookup_session(Db& db, std::string_view token, UnixTime now,
+                                                  SessionRefresh refresh) {
   const std::string hash = token_hash(token);
   const std::string sql = fmt::format(
       "SELECT {}, s.last_seen FROM sessions s JOIN users u ON u.id = s.user_id "
@@ -34,7 +35,7 @@ Result<std::optional<SessionUser>> lookup_session(Db& db, std::string_view token
   if (!row) return std::nullopt;
 
   // A refresh that fails is no reason to refuse the user; the next request tries again.
-  const bool renewed = row->integer(6) <= now - REFRESH_AFTER &&
+  const bool renewed = refresh == SessionRefresh::Due && row->integer(6) <= now - REFRESH_AFTER &&
                        db_write(db, "UPDATE sessions SET last_seen = ? WHERE token_hash = ?", {now, hash});
   return SessionUser{read_user(*row), hash, renewed};
 }

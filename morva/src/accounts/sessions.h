@@ -24,8 +24,12 @@ std::string token_hash(std::string_view token);
 
 Result<SignIn> create_session(Db& db, const User& user, UnixTime now);
 
-/// The user of a live session, unless they were stopped. Call this and the next outside any transaction.
-Result<std::optional<SessionUser>> lookup_session(Db& db, std::string_view token, UnixTime now);
+enum class SessionRefresh { Due, Never };
+
+/// The user of a live session, unless they were stopped; a session that is due gets its full time again. Call this
+/// and the next outside any transaction.
+Result<std::optional<SessionUser>> lookup_session(Db& db, std::string_view token, UnixTime now,
+                                                  SessionRefresh refresh = SessionRefresh::Due);
 
 Result<void> end_session(Db& db, const SessionUser& user);
 

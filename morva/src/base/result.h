@@ -12,6 +12,8 @@
 namespace vendalune {
 
 enum class HttpStatus {
+  /// Never sent as a reply: a request that arrived as a head alone may send its body.
+  Continue = 100,
   Ok = 200,
   Created = 201,
   Accepted = 202,
@@ -24,6 +26,7 @@ enum class HttpStatus {
   Conflict = 409,
   PayloadTooLarge = 413,
   UnsupportedMediaType = 415,
+  MisdirectedRequest = 421,
   TooManyRequests = 429,
   HeadTooLarge = 431,
   InternalError = 500,

@@ -17,6 +17,8 @@
 #include <boost/beast/http/string_body.hpp>
 
 #include <future>
+#include <list>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/text.h"
@@ -37,6 +39,13 @@ constexpr int BACKLOG = 1024;
 constexpr std::size_t MAX_POOL_THREADS = 512;
 /// Browsers send us the cookies of every other program on 127.0.0.1 too.
 constexpr std::uint32_t MAX_HEAD_SIZE = 64 << 10;
+/// All bodies held at once, by everybody: room for 16 bug reports with a picture, or a thousand ordinary bodies.
+constexpr std::size_t BODY_ROOM = 32 << 20;
+/// The database, the program's own files and the pool's work keep this many open files for themselves.
+constexpr std::size_t FILES_KEPT_FOR_OTHER_WORK = 64;
+/// No one address may hold more than this share of the connections that the open-file limit allows, so that
+/// the PC and the other phones are served whatever one device does.
+constexpr std::size_t PEER_SHARE_DIVISOR = 4;
 
 auto into(ErrorCode& error) {
   return asio::redirect_error(asio::use_awaitable, error);
@@ -79,14 +88,82 @@ std::string head_text(const Response& response, bool keep_alive) {
                             keep_alive ? "keep-alive" : "close");
 }
 
+/// The bytes of request bodies that may be held at once, shared by all connections. A body waits for room in the
+/// order of arrival, though a small one may pass a large one that does not fit yet. Only the listener's thread uses it.
+class BodyRoom {
+ public:
+  explicit BodyRoom(std::size_t bytes) : free_(bytes), size_(bytes) {}
+  BodyRoom(const BodyRoom&) = delete;
+  BodyRoom& operator=(const BodyRoom&) = delete;
+
+  /// Gives its bytes back when it goes.
+  class Share {
+   public:
+    Share(BodyRoom* room, std::size_t bytes) : room_(room), bytes_(bytes) {}
+    Share(Share&& other) noexcept : room_(std::exchange(other.room_, nullptr)), bytes_(other.bytes_) {}
+    Share& operator=(Share&&) = delete;
+    ~Share() {
+      if (room_) room_->give_back(bytes_);
+    }
+
+   private:
+    BodyRoom* room_;
+    std::size_t bytes_;
+  };
+
+  /// Nothing when no room was free before the deadline.
+  awaitable<std::optional<Share>> take(std::size_t bytes, asio::steady_timer::time_point deadline) {
+    bytes = std::min(bytes, size_);
+    if (bytes <= free_) {
+      free_ -= bytes;
+      co_return Share(this, bytes);
+    }
+    asio::steady_timer woken(co_await asio::this_coro::executor, deadline);
+    Waiter waiter{.bytes = bytes, .woken = &woken};
+    waiters_.push_back(&waiter);
+    // Also when the coroutine is dropped at a stop: the list must not keep a waiter that is gone.
+    const std::unique_ptr<Waiter, std::function<void(Waiter*)>> listed(&waiter, [this](Waiter* gone) {
+      if (!gone->granted) waiters_.remove(gone);
+    });
+    ErrorCode ignored;
+    co_await woken.async_wait(into(ignored));
+    if (!waiter.granted) co_return std::nullopt;
+    co_return Share(this, bytes);
+  }
+
+ private:
+  struct Waiter {
+    std::size_t bytes;
+    asio::steady_timer* woken;
+    bool granted = false;
+  };
+
+  void give_back(std::size_t bytes) {
+    free_ += bytes;
+    for (auto waiter = waiters_.begin(); waiter != waiters_.end();) {
+      if ((*waiter)->bytes > free_) {
+        ++waiter;
+        continue;
+      }
+      free_ -= (*waiter)->bytes;
+      (*waiter)->granted = true;
+      (*waiter)->woken->cancel();
+      waiter = waiters_.erase(waiter);
+    }
+  }
+
+  std::size_t free_;
+  std::size_t size_;
+  std::list<Waiter*> waiters_;
+};
+
 /// One client's socket. Whatever is awaited on it fails once its deadline has passed.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, std::chrono::milliseconds timeout)
-      : socket_(std::move(socket)), deadline_(socket_.get_executor()), timeout_(timeout) {
+  Connection(tcp::socket socket, std::string peer, std::chrono::milliseconds timeout)
+      : socket_(std::move(socket)), deadline_(socket_.get_executor()), timeout_(timeout), peer_(std::move(peer)) {
     ErrorCode error;
     socket_.set_option(tcp::no_delay(true), error);
-    peer_ = ip_text(socket_.remote_endpoint(error).address());
   }
 
   const std::string& peer() const { return peer_; }
@@ -108,6 +185,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
     co_await http::async_read_header(socket_, buffer_, parser, into(error));
     idle_ = false;
     co_return error;
+  }
+
+  /// Whether the whole body came with the head, and so waits for nobody.
+  bool has_whole_body(const Parser& parser) const {
+    const auto length = parser.content_length();
+    return length && !parser.chunked() && *length <= buffer_.size();
   }
 
   /// Leaves the parser unfinished when the body is over the limit or breaks off.
@@ -180,6 +263,9 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
       acceptor_.bind(endpoint, error);
     }
     if (!error) acceptor_.listen(BACKLOG, error);
+    // Only now, since getting ready to listen may have raised the limit.
+    max_per_peer_ = (std::max(open_file_limit(), 2 * FILES_KEPT_FOR_OTHER_WORK) - FILES_KEPT_FOR_OTHER_WORK) /
+                    PEER_SHARE_DIVISOR;
     if (error) return fail(fmt::format("bind {}: {}", address_text(address), error.message()));
 
     const tcp::endpoint bound = acceptor_.local_endpoint(error);
@@ -216,10 +302,16 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
       tcp::socket socket = co_await acceptor_.async_accept(into(error));
       if (!error) {
         keep_from_child_processes(socket.native_handle());
-        const auto connection = std::make_shared<Connection>(std::move(socket), timeouts_.client);
+        const std::string peer = ip_text(socket.remote_endpoint(error).address());
+        // Closed at once, so that one device holding connections cannot use up the open files.
+        if (error || connections_of_peer_[peer] >= max_per_peer_) continue;
+        const auto connection = std::make_shared<Connection>(std::move(socket), peer, timeouts_.client);
         connections_.insert(connection);
-        asio::co_spawn(io_, converse(*connection),
-                       [this, connection](const std::exception_ptr&) { connections_.erase(connection); });
+        ++connections_of_peer_[peer];
+        asio::co_spawn(io_, converse(*connection), [this, connection](const std::exception_ptr&) {
+          connections_.erase(connection);
+          if (--connections_of_peer_[connection->peer()] == 0) connections_of_peer_.erase(connection->peer());
+        });
       } else if (!is_stopping()) {
         // Most likely out of file handles, which trying again at once would not mend.
         asio::steady_timer pause(io_, std::chrono::milliseconds(50));
@@ -247,22 +339,61 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     }
 
     Request request = head_of(parser, connection.peer());
+    request.is_whole = parser.is_done();
+    if (request.is_whole) request.body = std::move(parser.get().body());
     Response response;
-    if (const auto limit = service_->read_limit(request)) {
-      co_await connection.read_body(parser, *limit);
-      if (!connection.is_open()) co_return false;
-      if (parser.is_done()) request.body = std::move(parser.get().body());
+    if (!service_->may_wait(request)) {
+      response = service_->respond(request);
+    } else {
+      if (!request.is_whole && connection.has_whole_body(parser)) {
+        // Nobody waits for it, and it takes no more memory than its head could have.
+        if (!co_await take_body(connection, parser, request)) co_return false;
+      }
       connection.lift_deadline();
       response = co_await respond_on_pool(request);
-    } else {
-      response = service_->respond(request);
+      if (response.status == HttpStatus::Continue && !request.is_whole) {
+        auto answer = co_await answer_with_body(connection, parser, request);
+        if (!answer) co_return false;
+        response = std::move(*answer);
+      }
     }
+    // A service that asks for the body of a whole request is broken.
+    if (response.status == HttpStatus::Continue) response = service_->refuse(HttpStatus::InternalError);
 
     const bool keep_alive = parser.is_done() && parser.get().keep_alive() && !is_stopping();
     const std::string head = head_text(response, keep_alive);
     const std::string_view body = parser.get().method() == http::verb::head ? "" : response.content();
     co_await connection.write(head, body);
     co_return keep_alive;
+  }
+
+  /// Once the head has passed: reads the body, if it fits the service's limit, within the room that bodies share.
+  /// Nothing when the client went away meanwhile.
+  awaitable<std::optional<Response>> answer_with_body(Connection& connection, Parser& parser, Request& request) {
+    const std::size_t limit = service_->body_limit(request);
+    std::optional<BodyRoom::Share> share;
+    // A body over the limit is not read at all, and needs no room.
+    if (const auto length = parser.content_length(); !length || *length <= limit) {
+      const auto deadline = asio::steady_timer::clock_type::now() + timeouts_.client;
+      auto taken = co_await body_room_.take(length.value_or(limit), deadline);
+      if (!taken) co_return service_->refuse(HttpStatus::Unavailable);
+      share.emplace(std::move(*taken));
+    }
+    if (!co_await take_body(connection, parser, request)) co_return std::nullopt;
+    connection.lift_deadline();
+    Response response = co_await respond_on_pool(request);
+    // The body goes with its share of the room.
+    request.body.reset();
+    co_return response;
+  }
+
+  /// Reads the body into the request, up to the service's limit. False when the client went away meanwhile.
+  awaitable<bool> take_body(Connection& connection, Parser& parser, Request& request) {
+    co_await connection.read_body(parser, service_->body_limit(request));
+    if (!connection.is_open()) co_return false;
+    if (parser.is_done()) request.body = std::move(parser.get().body());
+    request.is_whole = true;
+    co_return true;
   }
 
   awaitable<Response> respond_on_pool(Request& request) {
@@ -279,10 +410,14 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
   }
 
   ListenerTimeouts timeouts_;
+  std::size_t max_per_peer_ = 0;
   std::shared_ptr<Service> service_;
+  /// Before the context, whose coroutines give their shares back when they are dropped.
+  BodyRoom body_room_{BODY_ROOM};
   asio::io_context io_{1};
   tcp::acceptor acceptor_{io_};
   std::unordered_set<std::shared_ptr<Connection>> connections_;
+  std::unordered_map<std::string, std::size_t> connections_of_peer_;
   BlockingPool pool_{MAX_POOL_THREADS};
   std::promise<void> finished_;
 };

@@ -1,5 +1,9 @@
 // The HTTP/1.1 server. One thread moves the bytes of all connections, so a slow client costs next to nothing; only
-// a request that has fully arrived gets a thread of the blocking pool.
+// a request whose head has arrived gets a thread of the blocking pool, and never while it waits for a client.
+//
+// A request's way: the head is read; `respond` judges it, on the spot or on the pool; a head whose handler asks for
+// its body (100 Continue) gets its body read, within the room that all bodies share and the service's limit, and
+// `respond` is called once more with it. So a refusal is sent before the body, and the body is never kept.
 #pragma once
 
 #include <chrono>
@@ -17,18 +21,22 @@ class Service {
  public:
   virtual ~Service() = default;
 
-  /// Judging by its head: how much of the request's body to take in before `respond` runs on the blocking pool.
-  /// Nothing means that `respond` needs no body and never waits, and is called on the spot.
-  virtual std::optional<std::size_t> read_limit(const Request& head) = 0;
+  /// Judging by its head: whether `respond` may wait, so that it has to run on the blocking pool. Otherwise it is
+  /// called on the spot, and must never ask for the body.
+  virtual bool may_wait(const Request& head) = 0;
 
+  /// The longest body that this request may bring. A longer one is not read, and arrives as missing.
+  virtual std::size_t body_limit(const Request& head) = 0;
+
+  /// The answer, or for a request that is not yet whole, a reply with the status Continue to ask for its body.
   virtual Response respond(const Request& request) = 0;
 
-  /// The reply to a request that could not be read at all, such as 400 or 431.
+  /// The reply to a request that could not be read at all, such as 400 or 431, or whose body found no room (503).
   virtual Response refuse(HttpStatus status) { return {status}; }
 };
 
 struct ListenerTimeouts {
-  /// For a client to send a head, to send a body, or to take a reply.
+  /// For a client to send a head, to send a body, or to take a reply; and for a body to find room.
   std::chrono::milliseconds client = std::chrono::seconds(30);
   /// For the requests in progress when the listener stops. The whole stop takes less than five seconds.
   std::chrono::milliseconds stop = std::chrono::milliseconds(4500);

@@ -10,6 +10,7 @@ Result<JsonObject> read_json_body(const Request& request, const BodyLimits& limi
   if (ascii_lower(trim(cut(content_type, ';').before)) != "application/json") {
     return refuse(HttpStatus::UnsupportedMediaType, "unsupported_media_type");
   }
+  if (!request.is_whole) return refuse(HttpStatus::Continue, "continue");
   if (!request.body || request.body->size() > limits.size) {
     return refuse(HttpStatus::PayloadTooLarge, "payload_too_large");
   }

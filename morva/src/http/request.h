@@ -16,24 +16,27 @@ struct Request {
   /// What follows "?", not decoded.
   std::string query;
   Headers headers;
-  /// Nothing when it was longer than the route's read limit, or broke off.
+  /// Nothing when it was longer than the route's limit, or broke off.
   std::optional<std::string> body;
+  /// False while only the head has been read. Asking for the body then stops the handler with 100 Continue, and
+  /// the handler runs again from the top once the body is in: so its gate is judged before any byte of the body is
+  /// taken in, and a refusal costs us nothing of it.
+  bool is_whole = true;
   /// The IP address at the other end of the connection. No header has a say in it.
   std::string peer;
 };
 
 struct BodyLimits {
-  /// The longest body that is accepted.
+  /// The longest body that is accepted. A longer one is never kept, and gets 413 like one that breaks off.
   std::size_t size;
-  /// The most that the listener takes in.
-  std::size_t read;
 };
 
-inline constexpr BodyLimits ORDINARY_BODY{.size = 64 << 10, .read = 1 << 20};
+inline constexpr BodyLimits ORDINARY_BODY{.size = 64 << 10};
 /// A bug report may carry a picture.
-inline constexpr BodyLimits REPORT_BODY{.size = 2 << 20, .read = 4 << 20};
+inline constexpr BodyLimits REPORT_BODY{.size = 2 << 20};
 
-/// The body as one JSON object, or else 415, 413 or 400 "bad_json", judged in that order.
+/// The body as one JSON object, or else 415, 413 or 400 "bad_json", judged in that order. For a request that is
+/// not yet whole, after the content type: a refusal with the status Continue, which asks the listener for the body.
 Result<JsonObject> read_json_body(const Request& request, const BodyLimits& limits = ORDINARY_BODY);
 
 }  // namespace vendalune

@@ -1,6 +1,7 @@
 // Socket settings that differ between operating systems; each has its own version of these.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vendalune {
@@ -9,6 +10,9 @@ using NativeSocket = std::uintptr_t;
 
 /// Before binding: a restart must get its port back at once, and a second program must not get to share it.
 void prepare_to_listen(NativeSocket socket);
+
+/// How many files and sockets the process may have open at once, after `prepare_to_listen` has raised it.
+std::size_t open_file_limit();
 
 /// A browser or an installer that we start would otherwise keep the socket open after we are gone.
 void keep_from_child_processes(NativeSocket socket);

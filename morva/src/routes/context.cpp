@@ -23,7 +23,9 @@ Result<std::optional<SessionUser>> RequestContext::session_user() {
   TRY_ASSIGN(Db * db, connection());
   const auto token = read_cookie(request.headers, SESSION_COOKIE);
   if (!token) return std::nullopt;
-  TRY_ASSIGN(auto user, lookup_session(*db, *token, now_unix()));
+  // A head alone renews nothing: its reply may be "send the body", which carries no cookie.
+  const auto refresh = request.is_whole ? SessionRefresh::Due : SessionRefresh::Never;
+  TRY_ASSIGN(auto user, lookup_session(*db, *token, now_unix(), refresh));
   if (user && user->renewed) renewed_token_ = token;
   return user;
 }

@@ -1,5 +1,6 @@
 #include "server/dispatcher.h"
 
+#include "http/host.h"
 #include "pages/visitor_pages.h"
 #include "routes/builtin.h"
 
@@ -29,12 +30,18 @@ Result<Response> answer_wrong_method(RequestContext& context) {
                          "method not allowed");
 }
 
+Result<Response> answer_misdirected(RequestContext&) {
+  return static_response(HttpStatus::MisdirectedRequest, "text/plain; charset=utf-8", Caching::NoStore,
+                         "This server answers only to its IP address or to localhost.");
+}
+
 Result<Response> answer_unguarded(RequestContext&) {
   return refuse(HttpStatus::Forbidden, "csrf");
 }
 
 /// The route's handler, or whatever answers in its place.
 Handler choose_handler(const AppState& state, const Request& request, const Route& route) {
+  if (!is_addressed_to_us(request.headers)) return answer_misdirected;
   const Handler own = route.row ? route.row->handler : nullptr;
   // The lock page needs the assets to look right.
   if (state.upgrade_lock && own != serve_static_asset) return own == handle_health ? own : answer_locked;

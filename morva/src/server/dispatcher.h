@@ -8,7 +8,8 @@ namespace vendalune {
 /// they stay fast while the database is busy or failing.
 bool needs_blocking_pool(const AppState& state, const Request& request, const Route& route);
 
-/// Judges the upgrade lock, the path, the method and the request guard, in that order, and then runs the handler.
+/// Judges the host that the request names, the upgrade lock, the path, the method and the request guard, in that
+/// order, and then runs the handler.
 /// An exception ends here, as 500 "internal".
 Response dispatch_request(RequestContext& context, const Route& route);
 

@@ -12,10 +12,11 @@ class Application final : public Service {
  public:
   explicit Application(std::shared_ptr<AppState> state) : state_(std::move(state)) {}
 
-  std::optional<std::size_t> read_limit(const Request& head) override {
+  bool may_wait(const Request& head) override { return needs_blocking_pool(*state_, head, route_of_path(head.path)); }
+
+  std::size_t body_limit(const Request& head) override {
     const Route route = route_of_path(head.path);
-    if (!needs_blocking_pool(*state_, head, route)) return std::nullopt;
-    return route.row->body.read;
+    return route.row ? route.row->body.size : 0;
   }
 
   Response respond(const Request& request) override { return request_middleware(*state_, request); }

@@ -17,6 +17,12 @@ void prepare_to_listen(NativeSocket socket) {
   }
 }
 
+std::size_t open_file_limit() {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return SIZE_MAX / 2;
+  return static_cast<std::size_t>(files.rlim_cur);
+}
+
 void keep_from_child_processes(NativeSocket socket) {
   fcntl(static_cast<int>(socket), F_SETFD, FD_CLOEXEC);
 }

@@ -8,6 +8,11 @@ namespace vendalune {
 // listen on one port.
 void prepare_to_listen(NativeSocket) {}
 
+// Sockets are handles, which a process may have millions of; this is what the listener then allows a device.
+std::size_t open_file_limit() {
+  return 16384;
+}
+
 void keep_from_child_processes(NativeSocket socket) {
   SetHandleInformation(reinterpret_cast<HANDLE>(socket), HANDLE_FLAG_INHERIT, 0);
 }
