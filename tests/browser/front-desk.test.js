@@ -17,7 +17,8 @@ async function confirmStep(scope, action, question) {
   await scope.locator("[data-confirm-yes]").click();
 }
 
-story("a turnover day between the desk and a cleaner's phone, with every step undone once", async (app) => {
+/** A turnover day between the desk and a cleaner's phone, with every step undone once. */
+async function turnoverDay(app) {
   const hostel = await setUpHostel(app);
   const leaving = await hostel.book([line("r2", -2, 0)], { guest_name: "Lena <b>" });
   const coming = await hostel.book([line("r2", 0, 2)], { guest_name: "Carlos" });
@@ -69,7 +70,10 @@ story("a turnover day between the desk and a cleaner's phone, with every step un
 
   await untilLoaded(desk, () => arrival.locator(".td-name").click());
   await expectAddress(desk, `/bookings/${coming.id}`);
-});
+}
+
+story("a turnover day between the desk and a cleaner's phone, with every step undone once", turnoverDay);
+story("the same day with the pages opened at the PC's address on the Wi-Fi", turnoverDay, { lan: "192.168.1.50" });
 
 story("a guest is checked in and out from the booking's own page", async (app) => {
   const hostel = await setUpHostel(app);

@@ -55,7 +55,9 @@ class App : public FreshApp {
  protected:
   App();
 
-  Client as(Role role) const { return visitor().with_header("cookie", cookies_.at(role)); }
+  Client as(Role role) const { return visitor().with_header("cookie", cookie_of(role)); }
+  /// "vds=..."
+  const std::string& cookie_of(Role role) const { return cookies_.at(role); }
   Client owner() const { return as(Role::Owner); }
   Client staff() const { return as(Role::Staff); }
   Client cleaner() const { return as(Role::Cleaner); }

@@ -19,7 +19,9 @@ struct TcpClient::Socket : tcp::socket {
   }
 };
 
-TcpClient::TcpClient(std::uint16_t port) : socket_(std::make_unique<Socket>()) {
+TcpClient::TcpClient(std::uint16_t port, std::string_view from) : socket_(std::make_unique<Socket>()) {
+  socket_->open(tcp::v4());
+  socket_->bind({asio::ip::make_address_v4(from), 0});
   socket_->connect({asio::ip::address_v4::loopback(), port});
 }
 

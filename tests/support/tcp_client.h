@@ -10,8 +10,8 @@ namespace vendalune::test {
 /// A plain connection to 127.0.0.1, for sending whatever bytes a test likes.
 class TcpClient {
  public:
-  /// Throws when nobody listens.
-  explicit TcpClient(std::uint16_t port);
+  /// Throws when nobody listens. `from` is the address of this end, anywhere in 127.0.0.0/8.
+  explicit TcpClient(std::uint16_t port, std::string_view from = "127.0.0.1");
   TcpClient(TcpClient&&) noexcept;
   ~TcpClient();
 

@@ -46,7 +46,7 @@ bool is_ipv6(std::string_view text) {
   if (gap == std::string_view::npos) return groups_of(text, true, count) && count == 8;
   const std::string_view before = text.substr(0, gap);
   const std::string_view after = text.substr(gap + 2);
-  return groups_of(before, after.empty(), count) && groups_of(after, true, count) && count < 8;
+  return groups_of(before, false, count) && groups_of(after, true, count) && count < 8;
 }
 
 struct Authority {

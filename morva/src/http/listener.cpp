@@ -41,6 +41,8 @@ constexpr std::size_t MAX_POOL_THREADS = 512;
 constexpr std::uint32_t MAX_HEAD_SIZE = 64 << 10;
 /// All bodies held at once, by everybody: room for 16 bug reports with a picture, or a thousand ordinary bodies.
 constexpr std::size_t BODY_ROOM = 32 << 20;
+/// The bodies that our pages send, but for bug reports, are rarely larger.
+constexpr std::size_t SMALL_BODY = 64 << 10;
 /// The database, the program's own files and the pool's work keep this many open files for themselves.
 constexpr std::size_t FILES_KEPT_FOR_OTHER_WORK = 64;
 /// No one address may hold more than this share of the connections that the open-file limit allows, so that
@@ -89,7 +91,8 @@ std::string head_text(const Response& response, bool keep_alive) {
 }
 
 /// The bytes of request bodies that may be held at once, shared by all connections. A body waits for room in the
-/// order of arrival, though a small one may pass a large one that does not fit yet. Only the listener's thread uses it.
+/// order of arrival, though a small one may pass a large one that does not fit yet; and large ones leave a quarter of
+/// the room to small ones, so that a few bug reports never hold up a check-in. Only the listener's thread uses it.
 class BodyRoom {
  public:
   explicit BodyRoom(std::size_t bytes) : free_(bytes), size_(bytes) {}
@@ -113,8 +116,8 @@ class BodyRoom {
 
   /// Nothing when no room was free before the deadline.
   awaitable<std::optional<Share>> take(std::size_t bytes, asio::steady_timer::time_point deadline) {
-    bytes = std::min(bytes, size_);
-    if (bytes <= free_) {
+    bytes = std::min(bytes, size_ - size_ / 4);
+    if (fits(bytes)) {
       free_ -= bytes;
       co_return Share(this, bytes);
     }
@@ -138,10 +141,12 @@ class BodyRoom {
     bool granted = false;
   };
 
+  bool fits(std::size_t bytes) const { return bytes <= free_ && (bytes <= SMALL_BODY || free_ - bytes >= size_ / 4); }
+
   void give_back(std::size_t bytes) {
     free_ += bytes;
     for (auto waiter = waiters_.begin(); waiter != waiters_.end();) {
-      if ((*waiter)->bytes > free_) {
+      if (!fits((*waiter)->bytes)) {
         ++waiter;
         continue;
       }
@@ -264,8 +269,8 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     }
     if (!error) acceptor_.listen(BACKLOG, error);
     // Only now, since getting ready to listen may have raised the limit.
-    max_per_peer_ = (std::max(open_file_limit(), 2 * FILES_KEPT_FOR_OTHER_WORK) - FILES_KEPT_FOR_OTHER_WORK) /
-                    PEER_SHARE_DIVISOR;
+    max_per_peer_ =
+        (std::max(open_file_limit(), 2 * FILES_KEPT_FOR_OTHER_WORK) - FILES_KEPT_FOR_OTHER_WORK) / PEER_SHARE_DIVISOR;
     if (error) return fail(fmt::format("bind {}: {}", address_text(address), error.message()));
 
     const tcp::endpoint bound = acceptor_.local_endpoint(error);

@@ -34,8 +34,8 @@ class Person {
    * `newContext`, for instance {...PHONE, colorScheme: "dark", language: "ko"}.
    */
   async open(path, { language, ...options } = {}) {
-    const { url } = this.#app;
-    const device = await this.#app.newDevice({ baseURL: url, ...options });
+    const { pageUrl: url, proxy } = this.#app;
+    const device = await this.#app.newDevice({ baseURL: url, proxy, ...options });
     const cookies = Object.entries({ vds: this.#session, vdl: language }).filter(([, value]) => value);
     await device.addCookies(cookies.map(([name, value]) => ({ name, value, url })));
     const page = await device.newPage();
@@ -58,9 +58,12 @@ export class App {
   /** The first owner, once `setUp` has run. */
   owner;
 
-  constructor({ url, dataFolder }) {
+  constructor({ url, dataFolder }, { lan } = {}) {
     this.url = url;
     this.dataFolder = dataFolder;
+    /** Where the devices open the pages, and through what. */
+    this.pageUrl = lan ? `http://${lan}:${new URL(url).port}/` : url;
+    this.proxy = lan ? { server: url } : undefined;
   }
 
   /** Runs the first-run setup and resolves to the owner. */

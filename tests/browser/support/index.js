@@ -20,12 +20,13 @@ export { fill, submit } from "./forms.js";
 
 /**
  * A test on a fresh installation, given as `tell(app, t)`. It also fails when any page raises a script error or
- * violates the content-security policy.
+ * violates the content-security policy. With `lan`, an IP address, the browser opens the pages at that address, as a
+ * phone on the Wi-Fi does, and reaches the server on this machine through it as a proxy.
  */
-export function story(name, tell, serverOptions = {}) {
+export function story(name, tell, { lan, ...serverOptions } = {}) {
   test(name, async (t) => {
     const server = await startServer(serverOptions);
-    const app = new App(server);
+    const app = new App(server, { lan });
     try {
       await tell(app, t);
     } finally {

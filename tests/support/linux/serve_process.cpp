@@ -14,19 +14,22 @@ namespace vendalune::test {
 namespace {
 
 /// Starts the server with its output going to `output`, and gives its id, or 0.
-pid_t spawn_server(const Path& app_data, int output) {
+pid_t spawn_server(const Path& app_data, int output, std::optional<int> open_files) {
+  // The shell sets the limit, both the soft and the hard one, and then becomes the server.
+  std::string shell = "/bin/sh";
+  std::string command_option = "-c";
+  std::string command =
+      fmt::format("{}exec \"$0\" --listen 127.0.0.1:0", open_files ? fmt::format("ulimit -n {} && ", *open_files) : "");
   std::string program = SERVE_PROGRAM;
-  std::string option = "--listen";
-  std::string address = "127.0.0.1:0";
   std::string variable = "APPDATA=" + path_text(app_data);
-  const std::array<char*, 4> arguments{program.data(), option.data(), address.data(), nullptr};
+  const std::array<char*, 5> arguments{shell.data(), command_option.data(), command.data(), program.data(), nullptr};
   const std::array<char*, 2> environment{variable.data(), nullptr};
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
   pid_t pid = 0;
-  const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments.data(), environment.data());
+  const int error = posix_spawn(&pid, shell.c_str(), &actions, nullptr, arguments.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
   return error == 0 ? pid : 0;
 }
@@ -39,10 +42,10 @@ std::string read_line(int input) {
 
 }  // namespace
 
-ServeProcess::ServeProcess(const Path& app_data) {
+ServeProcess::ServeProcess(const Path& app_data, std::optional<int> open_files) {
   std::array<int, 2> ends{};
   if (pipe2(ends.data(), O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-  pid_ = spawn_server(app_data, ends[1]);
+  pid_ = spawn_server(app_data, ends[1], open_files);
   close(ends[1]);
   const std::string base_url = read_line(ends[0]);
   close(ends[0]);

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "base/files.h"
 
@@ -11,8 +12,9 @@ namespace vendalune::test {
 /// vendalune-serve as a process of its own, on a free port. It is killed when this ends.
 class ServeProcess {
  public:
-  /// Returns once it listens. It keeps its data in the folder "Vendalune" under `app_data`.
-  explicit ServeProcess(const Path& app_data);
+  /// Returns once it listens. It keeps its data in the folder "Vendalune" under `app_data`. A limit of open files,
+  /// when given, is all that the process may ever raise its own to.
+  explicit ServeProcess(const Path& app_data, std::optional<int> open_files = std::nullopt);
   ServeProcess(const ServeProcess&) = delete;
   ServeProcess& operator=(const ServeProcess&) = delete;
   ~ServeProcess() { kill(); }
