@@ -21,7 +21,13 @@ class Application final : public Service {
 
   Response respond(const Request& request) override { return request_middleware(*state_, request); }
 
-  Response refuse(HttpStatus status) override { return with_security_headers(*state_, {status}); }
+  /// For a head that could not be read there is nothing to say; a body that found no room is asked to come later.
+  Response refuse(HttpStatus status) override {
+    if (status == HttpStatus::Unavailable) {
+      return with_security_headers(*state_, error_reply(vendalune::refuse(status, "busy").error()));
+    }
+    return with_security_headers(*state_, {status});
+  }
 
  private:
   std::shared_ptr<AppState> state_;
