@@ -24,7 +24,7 @@ class Application final : public Service {
   /// For a head that could not be read there is nothing to say; a body that found no room is asked to come later.
   Response refuse(HttpStatus status) override {
     if (status == HttpStatus::Unavailable) {
-      return with_security_headers(*state_, error_reply(vendalune::refuse(status, "busy").error()));
+      return with_security_headers(*state_, error_reply(vendalune::refuse(status, "busy").value()));
     }
     return with_security_headers(*state_, {status});
   }
