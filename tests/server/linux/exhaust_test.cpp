@@ -9,7 +9,9 @@
 namespace vendalune::test {
 namespace {
 
-constexpr std::int64_t MEMORY_BOUND_KIB = 150 << 10;
+/// What the bodies may add to the server's own footprint, which is under 10 MiB. It is the growth that counts, since
+/// a sanitizer's shadow and quarantine make the footprint itself several times larger.
+constexpr std::int64_t MEMORY_BOUND_KIB = 140 << 10;
 constexpr std::size_t REPORT_READ_LIMIT = 4 << 20;
 
 /// Connections that have sent a head and all of a body but its last byte.
@@ -49,10 +51,11 @@ class ExhaustTest : public testing::Test {
 
 TEST_F(ExhaustTest, BodiesThatWouldNeverBeAcceptedCostNoMemory) {
   ServeProcess server(app_data.path());
+  const std::int64_t idle = server.peak_memory_kib();
   const auto anonymous = hold_bodies(server.port(), 300, "/api/report/prepare", "", REPORT_READ_LIMIT - 1);
 
   EXPECT_EQ(get_health(server.port()).status, 200);
-  EXPECT_LT(server.peak_memory_kib(), MEMORY_BOUND_KIB);
+  EXPECT_LT(server.peak_memory_kib() - idle, MEMORY_BOUND_KIB);
 }
 
 TEST_F(ExhaustTest, BodiesOfSignedInUsersShareOneBound) {
@@ -62,10 +65,11 @@ TEST_F(ExhaustTest, BodiesOfSignedInUsersShareOneBound) {
           .post("/api/setup", R"({"property_name":"P","name":"O","login":"o","password":"correct horse"})");
   ASSERT_EQ(owner.status, 200) << owner.body;
   const std::string cookie = fmt::format("cookie: {}\r\n", cut(owner.header("set-cookie"), ';').before);
+  const std::int64_t idle = server.peak_memory_kib();
   const auto uploads = hold_bodies(server.port(), 100, "/api/report/save", cookie, 2 << 20);
 
   EXPECT_EQ(Client(server.port()).post("/api/lang", R"({"lang":"en"})").status, 200) << "a small body finds room";
-  EXPECT_LT(server.peak_memory_kib(), MEMORY_BOUND_KIB);
+  EXPECT_LT(server.peak_memory_kib() - idle, MEMORY_BOUND_KIB);
 }
 
 TEST_F(ExhaustTest, OneAddressCannotTakeEveryConnection) {
