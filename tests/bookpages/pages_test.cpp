@@ -31,6 +31,25 @@ TEST_F(BookingPagesTest, AnAddressIsAWishThatNeverFailsAPage) {
   }
 }
 
+TEST_F(BookingPagesTest, TheScriptsGetASettingsNumberOrTextWhateverItsKindAndElseTheDefault) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"country", "82", R"( data-country="82" )"},
+      {"country", R"("")", R"( data-country="" )"},
+      {"date_format", R"("")", R"( data-date-format="YYYY-MM-DD" )"},
+      {"date_format", "null", R"( data-date-format="YYYY-MM-DD" )"},
+      {"day_boundary_hour", R"("4")", R"( data-day-boundary="4" )"},
+      {"day_boundary_hour", "[4]", R"( data-day-boundary="6" )"},
+      {"decimals", R"("3")", R"( data-decimals="3" )"},
+      {"decimals", "true", R"( data-decimals="2" )"},
+  };
+  for (const auto& [key, stored, attribute] : cases) {
+    sql("INSERT OR REPLACE INTO settings(key,val,updated_at,updated_by) VALUES(?,?,0,1)", {key, stored});
+    for (const char* page : {"/calendar", "/today"}) {
+      EXPECT_THAT(staff().get(page).body, HasSubstr(attribute)) << page << " " << key << " " << stored;
+    }
+  }
+}
+
 TEST_F(BookingPagesTest, AMissingBookingIsAPageButABrokenDatabaseIsAFault) {
   const Reply missing = staff().get("/bookings/99");
   EXPECT_EQ(missing.status, 404);

@@ -223,3 +223,27 @@ story("a name full of quotes, tags and braces is plain text everywhere", async (
   assert.equal(await page.locator('[name="guest_name"]').inputValue(), name);
   assert.equal(await page.locator("[data-bk-head]").getAttribute("data-name"), name);
 });
+
+story("the booking pages' request helper sends a body exactly when one is given", async (app) => {
+  const owner = await app.setUp();
+  const page = await owner.open("/calendar");
+  const sent = [];
+  await page.route("**/api/echo", async (route) => {
+    const request = route.request();
+    sent.push([request.method(), request.headers()["content-type"] ?? null, request.postData()]);
+    await route.fulfill({ status: 204 });
+  });
+
+  const json = "application/json";
+  for (const [method, body, expected] of [
+    ["POST", undefined, ["POST", null, null]],
+    ["PUT", null, ["PUT", null, null]],
+    ["PUT", { a: 1 }, ["PUT", json, '{"a":1}']],
+    ["DELETE", { lines: [2] }, ["DELETE", json, '{"lines":[2]}']],
+    ["POST", false, ["POST", json, "false"]],
+  ]) {
+    const answer = await page.evaluate(([m, b]) => window.VDB.api(m, "/api/echo", b), [method, body]);
+    assert.deepEqual(answer, { ok: true, status: 204, data: {} });
+    assert.deepEqual(sent.pop(), expected, `${method} ${JSON.stringify(body)}`);
+  }
+});

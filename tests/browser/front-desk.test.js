@@ -160,9 +160,11 @@ story("the cleaning board follows a link, and its refresh waits for an open note
   assert.equal(loads, 1);
 });
 
-story("a board that has lost the server says so and stays usable, and one without a session leaves", async (app) => {
+story("a board that has lost the server says so and comes back, and one without a session leaves", async (app) => {
   const hostel = await setUpHostel(app);
-  const page = await hostel.open("/cleaning", PHONE);
+  const page = await hostel.open("/", PHONE);
+  await page.clock.install();
+  await page.goto("/cleaning");
   const button = page.locator('[data-unit="r1"] .cl-big');
   await button.waitFor();
 
@@ -170,7 +172,10 @@ story("a board that has lost the server says so and stays usable, and one withou
   await button.click();
   await expectText(page.getByRole("alert"), text("err_generic"));
 
+  // The card waits for the next board, which the minute's refresh reads once the server can be reached.
   await page.context().setOffline(false);
+  await page.clock.fastForward("01:00");
+  await page.locator('[data-unit="r1"] .cl-big:enabled').waitFor();
   await hostel.owner.api("POST", "/api/logout");
   await button.click();
   await expectAddress(page, "/login");
@@ -192,5 +197,50 @@ story("a portal's page in place of a board is a failed load, and the cards drawn
     await reload(page);
     await expectText(page.getByRole("alert"), text("err_generic"));
     assert.ok(await page.locator(drawn).first().isVisible(), path);
+  }
+});
+
+story("a card whose step went through but whose board could not be read waits, disabled, for the next", async (app) => {
+  const hostel = await setUpHostel(app);
+  const leaving = await hostel.book([line("r2", -2, 0)]);
+  await hostel.owner.api("POST", `/api/bookings/${leaving.id}/checkin`, { all: true });
+  await hostel.owner.api("POST", "/api/cleaning/r1", { state: "dirty" });
+  const failure = { status: 500, contentType: "application/json", body: '{"error":"internal"}' };
+  const writeNote = async (scope) => {
+    await scope.locator("[data-note]").click();
+    await submit(scope.locator("form"), { note: "Towels" });
+  };
+
+  // Each step, and what the card offers once the board has been drawn again.
+  for (const [path, cardOf, step, redrawn] of [
+    [
+      "/today",
+      (page) => card(page, "departures", leaving),
+      (scope) => confirmStep(scope, "checkout", text("td_checkout_q", { name: "Ada" })),
+      "[data-checkout-undo]",
+    ],
+    [
+      "/cleaning",
+      (page) => page.locator('[data-unit="r1"]'),
+      (scope) => scope.locator("[data-clean]").click(),
+      "[data-dirty]",
+    ],
+    ["/cleaning", (page) => page.locator('[data-unit="b1"]'), writeNote, "[data-note]"],
+  ]) {
+    const page = await hostel.open("/", PHONE);
+    await page.clock.install();
+    await page.goto(path);
+    const scope = cardOf(page);
+    await scope.locator("button").first().waitFor();
+    const badge = await scope.locator(".badge").allInnerTexts();
+
+    await page.route(`**/api${path}?*`, (route) => route.fulfill(failure), { times: 1 });
+    await step(scope);
+    await expectText(page.getByRole("alert"), text("err_generic"));
+    assert.equal(await scope.locator("button:enabled").count(), 0, path);
+    assert.deepEqual(await scope.locator(".badge").allInnerTexts(), badge);
+
+    await page.clock.fastForward("01:00");
+    await scope.locator(`${redrawn}:enabled`).waitFor();
   }
 });

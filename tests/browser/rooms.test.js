@@ -102,3 +102,24 @@ story("the preview counts exactly the rooms that the server adds", async (app) =
     );
   }
 });
+
+story("a fee stored in another spelling is edited as the number that it reads as", async (app) => {
+  const owner = await app.setUp();
+  for (const name of ["Double", "Twin"]) await owner.api("POST", "/api/room-types", { name });
+  app.sql("UPDATE room_types SET extra_fee = CASE id WHEN 1 THEN '1000.0' ELSE 'none' END");
+  const page = await owner.open("/rooms");
+
+  for (const [id, shown, saved] of [
+    [1, "1000", 1000],
+    [2, "0", 0],
+  ]) {
+    const card = page.locator(`#type-${id}`);
+    await card.locator("[data-rt-edit]").click();
+    const form = card.locator("[data-rt-edit-form]");
+    assert.equal(await form.locator('[name="extra_fee"]').inputValue(), shown);
+    await untilLoaded(page, () => submit(form, { note: "Quiet" }));
+    await expectAddress(page, `/rooms?saved=1#type-${id}`);
+    const type = (await owner.api("GET", "/api/rooms")).types[id - 1];
+    assert.deepEqual([type.extra_fee, type.note], [saved, "Quiet"]);
+  }
+});

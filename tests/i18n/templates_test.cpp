@@ -20,6 +20,13 @@ TEST(LanguageTest, TheCookieWinsAndThenTheHeaviestKnownTag) {
       {"", "de;q=0, th;q=nan", Lang::En},
       {"", "de;q=abc;q=0.2, ko;q=0.3", Lang::Ko},
       {"", "ko;q=+0.4, de;q=0.5", Lang::De},
+      // Weights beyond a float's range round to infinity or to zero, like any other decimal number.
+      {"", "de, ko;q=1e999", Lang::Ko},
+      {"", "de;q=0.5, ko;q=0.00001E+99999999999999999999", Lang::Ko},
+      {"", "ko;q=1e-50, de;q=0.5", Lang::De},
+      {"", "ko;q=1000e-99999999999999999999, de;q=0.5", Lang::De},
+      {"", "ko;q=-1e999, de;q=0.5", Lang::De},
+      {"", "de;q=1e-45, ko;q=1e-46", Lang::De},
       {"", "zh", Lang::ZhHans},
       {"", "zh_TW", Lang::ZhHant},
       {"", "zh-HK-x", Lang::ZhHant},

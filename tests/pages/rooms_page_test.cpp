@@ -16,6 +16,21 @@ TEST_F(RoomsPageTest, TheExtraChargeIsWrittenAsThePropertyWritesMoney) {
   }
 }
 
+TEST_F(RoomsPageTest, TheEditFormWritesTheFeeAsTheNumberItIs) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"15000", "15000"},    {"1000.0", "1000"}, {"12.50", "12.5"}, {"0.125", "0.125"},
+      {"1e-7", "0.0000001"}, {"2e3", "2000"},    {"abc", "0"},      {"inf", "0"},
+  };
+  for (const auto& [stored, shown] : cases) {
+    sql("UPDATE room_types SET extra_fee = ? WHERE id = 1", {stored});
+    const std::string page = owner().get("/rooms").body;
+    const std::string_view card = std::string_view(page).substr(page.find(R"(id="type-1")"));
+    EXPECT_THAT(card.substr(0, card.find("</section>")),
+                HasSubstr(fmt::format(R"(<input name="extra_fee" inputmode="decimal" value="{}">)", shown)))
+        << stored;
+  }
+}
+
 TEST_F(RoomsPageTest, WithoutHostelModeOnlyADormTypeStillOffersItsKind) {
   EXPECT_THAT(owner().get("/rooms").body, Not(HasSubstr("data-hostel-off-warn")));
 

@@ -1,5 +1,8 @@
 #include <fmt/format.h>
 
+#include <future>
+#include <thread>
+
 #include "support/app.h"
 
 namespace vendalune::test {
@@ -142,6 +145,26 @@ TEST_F(SettingsTest, ThePolicyAllowsTheReportAddressThatWasSavedLast) {
 
   save("report_url", R"("")");
   EXPECT_THAT(policy(), Not(HasSubstr("example")));
+}
+
+TEST_F(SettingsTest, AReplyFinishedDuringASaveWaitsForItAndAllowsItsOrigin) {
+  // This connection keeps the database, so that the save passes its gate, takes hold of the origin and then waits.
+  Db db = must(open_db(state().db_path));
+  must(db_exec(db, "BEGIN IMMEDIATE;"));
+  auto saving = std::async(std::launch::async, [&] { return save("report_url", R"("https://bugs.example/in")"); });
+  // These pauses only put the requests in order; how long anything takes is never measured.
+  constexpr std::chrono::milliseconds IN_TURN{300};
+  std::this_thread::sleep_for(IN_TURN);
+  auto answered_at_once = std::async(std::launch::async, [&] { return visitor().get("/health"); });
+  auto answered_on_the_pool = std::async(std::launch::async, [&] { return cleaner().get("/api/me"); });
+  std::this_thread::sleep_for(IN_TURN);
+  must(db_exec(db, "COMMIT;"));
+
+  EXPECT_EQ(saving.get().status, 200);
+  for (auto* reading : {&answered_at_once, &answered_on_the_pool}) {
+    EXPECT_THAT(reading->get().header("content-security-policy"),
+                testing::EndsWith("; connect-src 'self' https://bugs.example"));
+  }
 }
 
 TEST_F(SettingsTest, TheAuditTrailIsListedNewestFirst) {

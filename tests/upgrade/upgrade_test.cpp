@@ -134,11 +134,21 @@ TEST_F(UpgradeTest, WhatCannotBeServedIsLeftByteForByte) {
   run_sql(db_path, "REPLACE INTO meta VALUES('schema_version','9'),('app_version','3.1.0')");
   expect_lock(LockReason::Newer, "3.1.0", "");
 
-  run_sql(db_path, "REPLACE INTO meta VALUES('schema_version','five')");
-  expect_lock(LockReason::Failed, "-", "read: bad schema_version");
+  // Blanks make no number either, or a file that some tool wrote could be served or upgraded on a guess.
+  for (const char* version : {"five", " 5 ", " 3", "3\n"}) {
+    run_sql(db_path, "REPLACE INTO meta VALUES('schema_version',?)", {version});
+    expect_lock(LockReason::Failed, "-", "read: bad schema_version");
+  }
 
   must(write_private_file(db_path, std::string(4096, 'x')));
   expect_lock(LockReason::Failed, "-", "read: file is not a database");
+}
+
+TEST_F(UpgradeTest, AVersionWithASignIsStillANumber) {
+  make_file(3);
+  run_sql(db_path, "REPLACE INTO meta VALUES('schema_version','+3')");
+  EXPECT_FALSE(prepare());
+  EXPECT_EQ(version_of(db_path), "5");
 }
 
 TEST_F(UpgradeTest, CommitsThatAPowerCutLeftInTheJournalAreKept) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <shared_mutex>
 #include <utility>
 
 namespace vendalune {
@@ -27,6 +28,32 @@ class Guarded {
 
  private:
   mutable std::mutex mutex_;
+  T value_{};
+};
+
+/// The same for a value that every request reads and few change. Readers share the lock; a change may span a longer
+/// step, such as a database transaction, and every reader waits for the value that it leaves.
+template <class T>
+class SharedGuarded {
+ public:
+  T load() const {
+    const std::shared_lock lock(mutex_);
+    return value_;
+  }
+
+  void store(T value) {
+    update([&](T& held) { held = std::move(value); });
+  }
+
+  /// Gives what `change(value)` gives. Nothing that `change` waits for may wait for a reader.
+  template <class Change>
+  auto update(Change change) {
+    const std::unique_lock lock(mutex_);
+    return change(value_);
+  }
+
+ private:
+  mutable std::shared_mutex mutex_;
   T value_{};
 };
 

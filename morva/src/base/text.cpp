@@ -1,6 +1,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 
@@ -66,6 +67,13 @@ std::optional<std::int64_t> parse_i64(std::string_view text) {
 
 std::optional<std::int64_t> parse_id(std::string_view text) {
   return is_digits(text) ? parse_i64(text) : std::nullopt;
+}
+
+std::string plain_decimal(double number) {
+  // Room for the 309 digits of the largest double, or the 324 places of the smallest, with a sign and a point.
+  std::array<char, 330> digits{};
+  const auto written = std::to_chars(digits.begin(), digits.end(), number, std::chars_format::fixed);
+  return {digits.begin(), written.ptr};
 }
 
 }  // namespace vendalune

@@ -63,4 +63,7 @@ std::optional<std::int64_t> parse_i64(std::string_view text);
 /// The same without a sign.
 std::optional<std::int64_t> parse_id(std::string_view text);
 
+/// A finite number in the shortest digits that read back as it, never with an exponent: 12.5, 1000, 0.0000001.
+std::string plain_decimal(double number);
+
 }  // namespace vendalune

@@ -56,7 +56,7 @@ Html render_channels_page(const BookingPageContext& page, const std::vector<Chan
   return render_booking_page(page, "ch_title", "channels", "/chan.js",
                              {{"rows", rows},
                               {"empty_note", channels.empty() ? empty_note : Html()},
-                              {"suggestions", render_suggestions(channels, page.settings.text("country"))}});
+                              {"suggestions", render_suggestions(channels, page_setting(page.settings, "country"))}});
 }
 
 }  // namespace vendalune

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "bookpages/frame.h"
+
 namespace vendalune {
 namespace {
 
@@ -53,7 +55,7 @@ OpenFolds DetailView::open_folds() const {
 }
 
 std::string DetailView::date(std::string_view stored) const {
-  return format_date(stored, booking.settings.text("date_format"));
+  return format_date(stored, page_setting(booking.settings, "date_format"));
 }
 
 Html DetailView::date_range(std::string_view arrive, std::string_view depart) const {

@@ -1,7 +1,16 @@
 #include "bookpages/frame.h"
 
+#include "settings/amounts.h"
+
 namespace vendalune {
 namespace {
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> PAGE_SETTING_DEFAULTS{{
+    {"country", ""},
+    {"date_format", "YYYY-MM-DD"},
+    {"day_boundary_hour", "6"},
+    {"decimals", "2"},
+}};
 
 /// What the scripts need besides the catalogue's booking and front-desk texts.
 constexpr std::array GENERAL_TEXT_KEYS{"rt_times_fmt", "rt_save",       "rt_cancel",   "set_saved",
@@ -11,14 +20,21 @@ Html render_script_data(const BookingPageContext& page, const Html& extra) {
   JsonObject texts = texts_json(page.lang, collect_script_text_keys());
   for (const std::string_view key : GENERAL_TEXT_KEYS) texts[key] = translate(page.lang, key);
 
-  const Settings& settings = page.settings;
+  const auto setting = [&](std::string_view key) { return page_setting(page.settings, key); };
   return html(R"(<div id="vdb" hidden data-lang="{}" data-role="{}" data-country="{}" data-date-format="{}")"
               R"( data-day-boundary="{}" data-decimals="{}" data-texts="{}"{}></div>)",
-              page.lang, page.user.role, settings.text("country"), settings.text("date_format"),
-              settings.integer("day_boundary_hour"), settings.integer("decimals"), write_json(texts), extra);
+              page.lang, page.user.role, setting("country"), setting("date_format"), setting("day_boundary_hour"),
+              setting("decimals"), write_json(texts), extra);
 }
 
 }  // namespace
+
+std::string page_setting(const Settings& settings, std::string_view key) {
+  std::string text = setting_text(settings, key);
+  if (!text.empty()) return text;
+  const auto* fallback = std::ranges::find(PAGE_SETTING_DEFAULTS, key, [](const auto& entry) { return entry.first; });
+  return fallback == PAGE_SETTING_DEFAULTS.end() ? "" : std::string(fallback->second);
+}
 
 Html render_booking_page(const BookingPageContext& page, const BookingPageLayout& layout) {
   const Html home_link = html(R"(<p><a href="/">{}</a></p>)", translate(page.lang, "home"));

@@ -26,6 +26,11 @@ Html render_booking_page(const BookingPageContext& page, const BookingPageLayout
 Html render_booking_page(const BookingPageContext& page, std::string_view title_key, std::string_view template_name,
                          std::string_view script, const TemplateVars& vars = {});
 
+/// A setting that the booking pages write for their scripts, "country", "date_format", "day_boundary_hour" or
+/// "decimals": its number or its text, whatever kind the setting has, so that the scripts read what the owner stored.
+/// An empty text and any other value give the pages' own default.
+std::string page_setting(const Settings& settings, std::string_view key);
+
 /// The empty line in which a script shows a refusal. It carries a sentence for each code of the booking and stay APIs.
 Html render_error_line(Lang lang);
 

@@ -1,7 +1,9 @@
 #include "pages/rooms_page.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "base/text.h"
 #include "pages/fragments.h"
 #include "pages/options.h"
 #include "settings/amounts.h"
@@ -29,6 +31,15 @@ std::string shown_time(const std::optional<std::string>& own, std::string_view p
   return own && !own->empty() ? *own : std::string(property_time);
 }
 
+/// The fee as its edit field shows it: the number that the rooms listing reports, in plain digits, so that saving the
+/// form unchanged sends what is stored.
+std::string fee_field_text(const RoomType& type) {
+  const Json fee = text_to_json_number(type.extra_fee);
+  if (const auto whole = as_integer(fee)) return std::to_string(*whole);
+  const double fraction = as_number(fee).value_or(0);
+  return std::isfinite(fraction) ? plain_decimal(fraction) : "0";
+}
+
 Html type_time_options(Lang lang, std::string_view default_time, const std::optional<std::string>& current) {
   return optional_time_options(fill_text_html(lang, "rt_time_default", {{"time", default_time}}), current.value_or(""));
 }
@@ -52,7 +63,7 @@ Html render_type_fields(const CardContext& context, const RoomType& type, const 
        {"room_hidden", attribute_if(is_dorm(type), "hidden")},
        {"o_base_guests", number_options(1, MAX_GUESTS_PER_ROOM, type.base_guests)},
        {"o_max_guests", number_options(1, MAX_GUESTS_PER_ROOM, type.max_guests)},
-       {"v_extra_fee", type.extra_fee},
+       {"v_extra_fee", fee_field_text(type)},
        {"dorm_hidden", attribute_if(!is_dorm(type), "hidden")},
        {"o_beds_per_room", number_options(1, MAX_BEDS_PER_ROOM, type.beds_per_room)},
        {"o_checkin_time", type_time_options(lang, context.settings.text("checkin_time"), type.times.checkin)},

@@ -1,9 +1,9 @@
 #include "rooms/payloads.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "base/fields.h"
+#include "base/text.h"
 #include "settings/amounts.h"
 
 namespace vendalune {
@@ -14,12 +14,10 @@ constexpr double MAX_EXTRA_FEE = 1e12;
 const auto GUEST_COUNT_RULE = integer_between(1, MAX_GUESTS_PER_ROOM);
 const auto BED_COUNT_RULE = integer_between(1, MAX_BEDS_PER_ROOM);
 
-/// The shortest digits that read back as `fee`, never with an exponent.
+/// The shortest digits that read back as `fee`, never with an exponent; a sliver off a whole number is that number.
 std::string fee_text(double fee) {
   if (std::abs(fee - std::round(fee)) <= 1e-9) return std::to_string(std::llround(fee));
-  std::array<char, 32> digits{};
-  return {digits.data(),
-          std::to_chars(digits.data(), digits.data() + digits.size(), fee, std::chars_format::fixed).ptr};
+  return plain_decimal(fee);
 }
 
 Result<void> read_extra_fee(const JsonObject& body, std::string& fee, int decimals) {

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "base/guarded.h"
@@ -25,11 +24,10 @@ struct AppState {
 
   /// Newest first.
   Guarded<std::deque<RecentError>> recent_errors;
-  /// The one outside origin that pages may contact: that of the bug-report endpoint.
-  Guarded<std::optional<std::string>> connect_origin;
-  /// Held from before a save of the settings until its origin is stored, so that the last save's origin stays. The
-  /// origin's own lock would not do: every reply needs that one, and must not wait for the database.
-  std::mutex settings_save;
+  /// The one outside origin that pages may contact: that of the bug-report endpoint. A save of the settings holds it
+  /// from before its transaction until the saved origin is in, so that a reply finished meanwhile waits for the
+  /// policy that the save leaves, and the last save's origin is the one that stays.
+  SharedGuarded<std::optional<std::string>> connect_origin;
 };
 
 }  // namespace vendalune

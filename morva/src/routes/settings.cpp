@@ -16,14 +16,16 @@ constexpr std::int64_t MAX_AUDIT_ROWS = 200;
 
 Result<Response> save_settings(RequestContext& context) {
   TRY_ASSIGN(const SessionUser owner, require_owner(context));
+  // Read before the origin is held, since every reply waits while it is.
   TRY_ASSIGN(const JsonObject body, read_json_body(context.request));
 
-  const std::scoped_lock turn(context.state.settings_save);
-  TRY_ASSIGN(const SavedSettings saved, run_db_write(context, owner, [&](Db& db, const Actor& actor) {
-               return update_settings(db, body, actor);
-             }));
-  context.state.connect_origin.store(report_origin(saved.settings.text("report_url")));
-  return json_response(HttpStatus::Ok, settings_json(saved.settings, saved.property_name));
+  return context.state.connect_origin.update([&](std::optional<std::string>& origin) -> Result<Response> {
+    TRY_ASSIGN(const SavedSettings saved, run_db_write(context, owner, [&](Db& db, const Actor& actor) {
+                 return update_settings(db, body, actor);
+               }));
+    origin = report_origin(saved.settings.text("report_url"));
+    return json_response(HttpStatus::Ok, settings_json(saved.settings, saved.property_name));
+  });
 }
 
 Result<std::int64_t> read_audit_limit(const Request& request) {

@@ -4,7 +4,6 @@
 
 #include "base/assets.h"
 #include "base/text.h"
-#include "base/unicode.h"
 #include "db/meta.h"
 #include "db/transaction.h"
 
@@ -27,7 +26,8 @@ Result<std::int64_t> read_schema_version(Db& db) {
   TRY_ASSIGN(const auto row,
              db_first_row(db, "SELECT CAST(val AS TEXT) FROM meta WHERE name = 'schema_version' AND val NOT NULL"));
   if (!row) return 0;
-  const auto version = parse_i64(trim(row->text(0)));
+  // Digits with an optional sign and nothing else: a version that must be guessed at is no version.
+  const auto version = parse_i64(row->text(0));
   if (!version || *version < 0) return fail("bad schema_version");
   return *version;
 }

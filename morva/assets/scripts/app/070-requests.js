@@ -1,14 +1,15 @@
 // Talking to the server, and fetching the page again after a change.
 
 /**
- * Calls a JSON route with the request guard and resolves to the reply, {ok, status, body}. Never rejects: a network
+ * Calls a JSON route with the request guard and resolves to the reply, {ok, status, body}. The request carries `body`
+ * as JSON exactly when one is given, whatever the method; undefined and null give none. Never rejects: a network
  * failure has status 0, and a body that is neither a JSON object nor an array reads as {}.
  */
-async function api(method, url, body = {}) {
+async function api(method, url, body) {
   const request = { method, headers: { "X-VD": "1", Accept: "application/json" } };
-  if (method === "POST" || method === "PUT") {
+  if (body !== undefined && body !== null) {
     request.headers["Content-Type"] = "application/json";
-    request.body = JSON.stringify(body ?? {});
+    request.body = JSON.stringify(body);
   }
   try {
     const response = await fetch(url, request);

@@ -2,7 +2,7 @@
 
 /**
  * Replaces `button` with the question, if any, and a confirm button that runs `action` once. When the action resolves
- * to true the box stays, since the page is about to be left; otherwise the button comes back.
+ * to true the box stays, since the page is about to be left or drawn again; otherwise the button comes back.
  *
  * Gives {box, dismiss}, for a page that adds to the box or offers a way out of it, and nothing when the box was open
  * already. `dismiss()` brings the button back, unless the action is running.

@@ -5,7 +5,8 @@ const BOARD_REFRESH_MS = 60_000;
 /**
  * Runs a board that is read from `url()` and shown by `draw(data)`; a reply for which `isBoard(data)` is false counts
  * as a failure. While `isEditing()` the minute's refresh waits, because drawing would sweep away what the user is in
- * the middle of. Gives {load, change, clearFailure}.
+ * the middle of; what has been sent already, and waits with disabled buttons, is no longer being edited. Gives
+ * {load, change, clearFailure}.
  */
 function liveBoard({ url, isBoard, draw, isEditing }) {
   const errorLine = findFormErr(document);
@@ -38,18 +39,19 @@ function liveBoard({ url, isBoard, draw, isEditing }) {
     else showFailure(reply);
   }
 
-  /** Posts a change that was asked for on `card`, and then shows the board as it is, whatever the answer. */
+  /**
+   * Posts a change that was asked for on `card`, and then shows the board as it is, whatever the answer. The card's
+   * buttons stay disabled until the board is drawn again: when it could not be read, the card no longer tells what
+   * is stored, and must not offer a step that may have been taken already.
+   */
   async function change(card, path, body) {
-    const buttons = card.querySelectorAll("button");
     clearFailure();
-    for (const button of buttons) button.disabled = true;
+    for (const button of card.querySelectorAll("button")) button.disabled = true;
 
     const reply = await whileBusy(request("POST", path, body));
     if (!reply.ok) showFailure(reply);
     if (reply.status === 401) return;
     await load();
-    // The card is still on the page when the board could not be read.
-    for (const button of buttons) button.disabled = false;
   }
 
   setInterval(() => {

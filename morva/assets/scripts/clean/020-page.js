@@ -54,7 +54,7 @@ function wireCleaning() {
     url: () => `/api/cleaning?date=${VDB.today()}`,
     isBoard: ({ units }) => Array.isArray(units),
     draw,
-    isEditing: () => container.querySelector("form:not([hidden])") !== null,
+    isEditing: () => container.querySelector("form:not([hidden]) [type=submit]:enabled") !== null,
   });
   for (const button of filterButtons) button.addEventListener("click", () => applyFilter(button.dataset.filter));
   board.load();

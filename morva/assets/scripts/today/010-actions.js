@@ -32,7 +32,11 @@ document.addEventListener("keydown", ({ key }) => {
 function drawActionButton({ booking, day }, action, units, label) {
   const button = makeElement("button", { type: "button", [`data-${action}`]: true }, label);
   const path = `/api/bookings/${booking.booking_id}/${action}`;
-  const act = () => board.change(button.closest(".td-card"), path, { lines: units.map((unit) => unit.line_id) });
+  // The question stays, answered, with the rest of the card until the board is drawn again.
+  const act = async () => {
+    await board.change(button.closest(".td-card"), path, { lines: units.map((unit) => unit.line_id) });
+    return true;
+  };
 
   button.addEventListener("click", () => {
     const question = ACTS[action].question(booking, day);

@@ -41,7 +41,7 @@ function wireToday(dayNav) {
     // What has no day is no board, even when it comes with a success: a portal's page, say.
     isBoard: ({ date }) => VDB.isDate(date),
     draw,
-    isEditing: () => document.querySelector("[data-confirm-box]") !== null,
+    isEditing: () => document.querySelector("[data-confirm-box] [data-confirm-yes]:enabled") !== null,
   });
 
   dayNav.querySelector("[data-day-prev]").addEventListener("click", () => setDate(VDB.addDays(shownDay, -1)));
