@@ -18,7 +18,10 @@ constexpr std::size_t READ_LIMIT = 10;
 /// "/refuse" turns down the head.
 class Echo : public Service {
  public:
-  bool may_wait(const Request&) override { return true; }
+  Response answer_at_once(const Request& head) override {
+    if (head.path == "/now") return {.body = std::string("now")};
+    return {HttpStatus::Continue};
+  }
   std::size_t body_limit(const Request&) override { return READ_LIMIT; }
 
   Response respond(const Request& request) override {
@@ -81,6 +84,7 @@ TEST_F(ListenerTest, SpeaksHttp) {
       {"GET /a%20?b=1?2 HTTP/1.1\r\n\r\n", "200 [/a%20 b=1?2 ]"},
       {"GET http://host?b HTTP/1.1\r\n\r\n", "200 [/ b ]"},
       {"HEAD / HTTP/1.1\r\n\r\n", "200 "},
+      {"GET /now HTTP/1.1\r\n\r\n", "200 now"},
       {post + "content-length: 10\r\n\r\n0123456789", "200 [/p  0123456789]"},
       {post + "transfer-encoding: chunked\r\n\r\n2\r\nab\r\n1\r\nc\r\n0\r\n\r\n", "200 [/p  abc]"},
       {post + "transfer-encoding: chunked\r\n\r\n6\r\n012345\r\n6\r\n012345\r\n0\r\n\r\n", "200 [/p  unread]"},

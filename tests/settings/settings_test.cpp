@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "support/app.h"
+#include "support/tcp_client.h"
 
 namespace vendalune::test {
 namespace {
@@ -158,6 +159,14 @@ TEST_F(SettingsTest, AReplyFinishedDuringASaveWaitsForItAndAllowsItsOrigin) {
   auto answered_at_once = std::async(std::launch::async, [&] { return visitor().get("/health"); });
   auto answered_on_the_pool = std::async(std::launch::async, [&] { return cleaner().get("/api/me"); });
   std::this_thread::sleep_for(IN_TURN);
+  // The thread that moves every connection's bytes is not the one that waits.
+  auto unreadable = std::async(std::launch::async, [&] {
+    TcpClient client(port());
+    client.send("not http\r\n\r\n");
+    return parse_reply(client.receive_all());
+  });
+  ASSERT_EQ(unreadable.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(unreadable.get().status, 400);
   must(db_exec(db, "COMMIT;"));
 
   EXPECT_EQ(saving.get().status, 200);

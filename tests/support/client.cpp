@@ -56,12 +56,14 @@ Reply Client::send_as_peer(std::string_view method, std::string_view target, std
   const auto [path, query] = cut(target, '?');
   Headers headers = headers_;
   headers.push_back({"host", fmt::format("192.168.1.2:{}", port_)});
-  const Response response = request_middleware(*state_, {.method = methods.at(method),
-                                                         .path = std::string(path),
-                                                         .query = std::string(query.value_or("")),
-                                                         .headers = std::move(headers),
-                                                         .body = std::string(body),
-                                                         .peer = peer_});
+  const Response response = request_middleware(*state_,
+                                               {.method = methods.at(method),
+                                                .path = std::string(path),
+                                                .query = std::string(query.value_or("")),
+                                                .headers = std::move(headers),
+                                                .body = std::string(body),
+                                                .peer = peer_},
+                                               Patience::Wait);
   return {static_cast<int>(response.status), response.headers, std::string(response.content())};
 }
 

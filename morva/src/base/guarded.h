@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <utility>
 
@@ -38,6 +39,13 @@ class SharedGuarded {
  public:
   T load() const {
     const std::shared_lock lock(mutex_);
+    return value_;
+  }
+
+  /// The value, or nothing while a change is under way: for a thread that must never wait.
+  std::optional<T> try_load() const {
+    const std::shared_lock lock(mutex_, std::try_to_lock);
+    if (!lock) return std::nullopt;
     return value_;
   }
 

@@ -346,10 +346,8 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     Request request = head_of(parser, connection.peer());
     request.is_whole = parser.is_done();
     if (request.is_whole) request.body = std::move(parser.get().body());
-    Response response;
-    if (!service_->may_wait(request)) {
-      response = service_->respond(request);
-    } else {
+    Response response = service_->answer_at_once(request);
+    if (response.status == HttpStatus::Continue) {
       if (!request.is_whole && connection.has_whole_body(parser)) {
         // Nobody waits for it, and it takes no more memory than its head could have.
         if (!co_await take_body(connection, parser, request)) co_return false;

@@ -1,9 +1,9 @@
 // The HTTP/1.1 server. One thread moves the bytes of all connections, so a slow client costs next to nothing; only
 // a request whose head has arrived gets a thread of the blocking pool, and never while it waits for a client.
 //
-// A request's way: the head is read; `respond` judges it, on the spot or on the pool; a head whose handler asks for
-// its body (100 Continue) gets its body read, within the room that all bodies share and the service's limit, and
-// `respond` is called once more with it. So a refusal is sent before the body, and the body is never kept.
+// A request's way: the head is read; the service answers it at once, or else on the pool; a head whose handler asks
+// for its body (100 Continue) gets its body read, within the room that all bodies share and the service's limit,
+// and is answered once more with it. So a refusal is sent before the body, and the body is never kept.
 #pragma once
 
 #include <chrono>
@@ -21,17 +21,19 @@ class Service {
  public:
   virtual ~Service() = default;
 
-  /// Judging by its head: whether `respond` may wait, so that it has to run on the blocking pool. Otherwise it is
-  /// called on the spot, and must never ask for the body.
-  virtual bool may_wait(const Request& head) = 0;
+  /// On the listener's thread, and so never waiting: the answer, if it needs nothing that may take time. Otherwise
+  /// a reply with the status Continue, and `respond` is called on the blocking pool.
+  virtual Response answer_at_once(const Request& head) = 0;
+
+  /// On the blocking pool: the answer; or, for a request that is not yet whole, a reply with the status Continue to
+  /// ask for its body, and `respond` is called once more when it has come.
+  virtual Response respond(const Request& request) = 0;
 
   /// The longest body that this request may bring. A longer one is not read, and arrives as missing.
   virtual std::size_t body_limit(const Request& head) = 0;
 
-  /// The answer, or for a request that is not yet whole, a reply with the status Continue to ask for its body.
-  virtual Response respond(const Request& request) = 0;
-
   /// The reply to a request that could not be read at all, such as 400 or 431, or whose body found no room (503).
+  /// On the listener's thread.
   virtual Response refuse(HttpStatus status) { return {status}; }
 };
 

@@ -43,6 +43,13 @@ std::string content_security_policy(const std::optional<std::string>& connect_or
   return fmt::format("{}; connect-src 'self' {}", BASE_POLICY, *connect_origin);
 }
 
+Response add_security_headers(Response response, const std::optional<std::string>& connect_origin) {
+  response.headers.push_back({"x-content-type-options", "nosniff"});
+  response.headers.push_back({"referrer-policy", "no-referrer"});
+  response.headers.push_back({"content-security-policy", content_security_policy(connect_origin)});
+  return response;
+}
+
 }  // namespace
 
 std::string route_label(std::string_view path) {
@@ -54,23 +61,23 @@ std::string route_label(std::string_view path) {
   return label.empty() ? "/" : label;
 }
 
-Response request_middleware(AppState& state, const Request& request) {
+Response request_middleware(AppState& state, const Request& request, Patience patience) {
   const Route route = route_of_path(request.path);
   RequestContext context(state, request, route.argument);
   Response response = dispatch_request(context, route);
+  const auto origin = patience == Patience::Wait ? state.connect_origin.load() : state.connect_origin.try_load();
+  if (!origin) return {HttpStatus::Continue};
 
   if (response.status >= HttpStatus::InternalError) record_recent_error(state, request.path, response);
   if (const auto token = context.renewed_token(); token && !sets_session_cookie(response)) {
     response = append_set_cookie(std::move(response), session_cookie(*token));
   }
-  return with_security_headers(state, std::move(response));
+  return add_security_headers(std::move(response), *origin);
 }
 
-Response with_security_headers(const AppState& state, Response response) {
-  response.headers.push_back({"x-content-type-options", "nosniff"});
-  response.headers.push_back({"referrer-policy", "no-referrer"});
-  response.headers.push_back({"content-security-policy", content_security_policy(state.connect_origin.load())});
-  return response;
+Response with_security_headers(const AppState& state, Response response, Patience patience) {
+  const auto origin = patience == Patience::Wait ? state.connect_origin.load() : state.connect_origin.try_load();
+  return add_security_headers(std::move(response), origin.value_or(std::nullopt));
 }
 
 }  // namespace vendalune

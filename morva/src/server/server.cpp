@@ -12,21 +12,24 @@ class Application final : public Service {
  public:
   explicit Application(std::shared_ptr<AppState> state) : state_(std::move(state)) {}
 
-  bool may_wait(const Request& head) override { return needs_blocking_pool(*state_, head, route_of_path(head.path)); }
+  Response answer_at_once(const Request& head) override {
+    if (needs_blocking_pool(*state_, head, route_of_path(head.path))) return {HttpStatus::Continue};
+    return request_middleware(*state_, head, Patience::None);
+  }
 
   std::size_t body_limit(const Request& head) override {
     const Route route = route_of_path(head.path);
     return route.row ? route.row->body.size : 0;
   }
 
-  Response respond(const Request& request) override { return request_middleware(*state_, request); }
+  Response respond(const Request& request) override { return request_middleware(*state_, request, Patience::Wait); }
 
   /// For a head that could not be read there is nothing to say; a body that found no room is asked to come later.
   Response refuse(HttpStatus status) override {
     if (status == HttpStatus::Unavailable) {
-      return with_security_headers(*state_, error_reply(vendalune::refuse(status, "busy").value()));
+      return with_security_headers(*state_, error_reply(vendalune::refuse(status, "busy").value()), Patience::None);
     }
-    return with_security_headers(*state_, {status});
+    return with_security_headers(*state_, {status}, Patience::None);
   }
 
  private:
