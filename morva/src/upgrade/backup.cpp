@@ -20,6 +20,18 @@ void remove_copy(const Path& copy) {
   remove_side_files(copy);
 }
 
+/// A folder or a link of that name is nothing that this program made.
+void remove_regular_file(const Path& path) {
+  std::error_code error;
+  if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular) {
+    std::ignore = remove_file(path);
+  }
+}
+
+Path restore_copy_path(const Path& db_path) {
+  return with_suffix(db_path, ".restore");
+}
+
 /// Takes the connection, so that it is closed afterwards.
 Result<void> vacuum_into(Db source, const Path& copy) {
   TRY(db_execute(source, "VACUUM INTO ?", {path_text(copy)}));
@@ -78,8 +90,13 @@ Result<std::string> make_backup(const Path& db_path, const Path& folder, std::in
   return name;
 }
 
+void remove_leftovers(const Path& db_path, const Path& folder) {
+  remove_regular_file(restore_copy_path(db_path));
+  for (const std::string& name : list_unfinished_backups(folder)) remove_regular_file(folder / name);
+}
+
 Result<void> restore_pending_copy(const Path& db_path, const Path& backup) {
-  const Path copy = with_suffix(db_path, ".restore");
+  const Path copy = restore_copy_path(db_path);
   TRY(remove_file(copy));
   std::error_code error;
   std::filesystem::copy_file(backup, copy, error);

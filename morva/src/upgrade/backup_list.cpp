@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 #include <utility>
 
@@ -28,19 +29,37 @@ std::optional<BackupEntry> parse_backup_name(std::string_view name) {
                      .file_name = std::string(name)};
 }
 
+/// The names in `folder` that could be ours. On Windows a name need not be valid Unicode, and such a one has no text;
+/// ours are plain ASCII.
+std::vector<std::string> ascii_names(const Path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator file(folder, error), end; !error && file != end; file.increment(error)) {
+    const Path name = file->path().filename();
+    if (std::ranges::all_of(name.native(), [](auto c) { return c > 0 && c < 0x7F; })) names.push_back(path_text(name));
+  }
+  return names;
+}
+
 }  // namespace
 
 std::vector<BackupEntry> list_backups(const Path& folder) {
   std::vector<BackupEntry> backups;
-  std::error_code error;
-  for (std::filesystem::directory_iterator file(folder, error), end; !error && file != end; file.increment(error)) {
-    // On Windows a name need not be valid Unicode, and such a one has no text. Ours are plain ASCII.
-    const Path name = file->path().filename();
-    if (!std::ranges::all_of(name.native(), [](auto c) { return c > 0 && c < 0x7F; })) continue;
-    if (auto backup = parse_backup_name(path_text(name))) backups.push_back(std::move(*backup));
+  for (const std::string& name : ascii_names(folder)) {
+    if (auto backup = parse_backup_name(name)) backups.push_back(std::move(*backup));
   }
   std::ranges::sort(backups, {}, [](const BackupEntry& it) { return std::tie(it.stamp, it.counter, it.file_name); });
   return backups;
+}
+
+std::vector<std::string> list_unfinished_backups(const Path& folder) {
+  std::vector<std::string> names = ascii_names(folder);
+  std::erase_if(names, [](std::string_view name) {
+    return std::ranges::none_of(std::array{".tmp", ".tmp-wal", ".tmp-shm", ".tmp-journal"}, [&](std::string_view tail) {
+      return name.ends_with(tail) && parse_backup_name(name.substr(0, name.size() - tail.size()));
+    });
+  });
+  return names;
 }
 
 std::optional<BackupFolder> read_backup_folder(const Path& data_dir) {

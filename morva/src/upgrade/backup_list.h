@@ -26,6 +26,10 @@ inline Path backups_folder(const Path& data_dir) {
 /// Oldest first. A folder that is missing or unreadable has none.
 std::vector<BackupEntry> list_backups(const Path& folder);
 
+/// The names of backups that were still being written or checked, ".tmp" appended, with the side files that the check
+/// makes ("-wal", "-shm", "-journal" after ".tmp"). Nothing in `folder` that is not named so.
+std::vector<std::string> list_unfinished_backups(const Path& folder);
+
 struct BackupFolder {
   Path path;
   /// Oldest first.
