@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t BACKUPS_KEPT = 10;
 
 void remove_side_files(const Path& copy) {
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) std::ignore = remove_file(with_suffix(copy, suffix));
+  for (const std::string_view suffix : SIDE_FILE_SUFFIXES) std::ignore = remove_file(with_suffix(copy, suffix));
 }
 
 void remove_copy(const Path& copy) {
@@ -81,7 +81,7 @@ void prune_backups(const Path& folder, std::string_view just_made) {
 Result<std::string> make_backup(const Path& db_path, const Path& folder, std::int64_t schema_version) {
   TRY(prefix_fault("dir: ", create_private_folder(folder)));
   std::string name = next_backup_name(folder, schema_version, now_unix());
-  const Path draft = folder / (name + ".tmp");
+  const Path draft = with_suffix(folder / name, UNFINISHED_SUFFIX);
 
   const auto written = write_backup(db_path, draft, folder / name, schema_version);
   remove_copy(draft);

@@ -3,7 +3,6 @@
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <array>
 #include <tuple>
 #include <utility>
 
@@ -55,9 +54,12 @@ std::vector<BackupEntry> list_backups(const Path& folder) {
 std::vector<std::string> list_unfinished_backups(const Path& folder) {
   std::vector<std::string> names = ascii_names(folder);
   std::erase_if(names, [](std::string_view name) {
-    return std::ranges::none_of(std::array{".tmp", ".tmp-wal", ".tmp-shm", ".tmp-journal"}, [&](std::string_view tail) {
-      return name.ends_with(tail) && parse_backup_name(name.substr(0, name.size() - tail.size()));
-    });
+    const auto side =
+        std::ranges::find_if(SIDE_FILE_SUFFIXES, [&](std::string_view tail) { return name.ends_with(tail); });
+    if (side != SIDE_FILE_SUFFIXES.end()) name.remove_suffix(side->size());
+    if (!name.ends_with(UNFINISHED_SUFFIX)) return true;
+    name.remove_suffix(UNFINISHED_SUFFIX.size());
+    return !parse_backup_name(name);
   });
   return names;
 }
@@ -78,7 +80,7 @@ std::string next_backup_name(const Path& folder, std::int64_t schema_version, Un
   for (;; ++counter) {
     const std::string tail = counter == 1 ? "" : fmt::format("-{}", counter);
     std::string name = fmt::format("{}{}-{}{}{}", PREFIX, schema_version, stamp, tail, SUFFIX);
-    if (!path_exists(folder / name) && !path_exists(folder / (name + ".tmp"))) return name;
+    if (!path_exists(folder / name) && !path_exists(with_suffix(folder / name, UNFINISHED_SUFFIX))) return name;
   }
 }
 
