@@ -89,7 +89,9 @@ TEST(WriterQueueTest, TurnsGoInOrderOfComingAndOneWhoGivesUpLeavesItsPlace) {
   };
   for (int number = 1; number <= 4; ++number) {
     writers.push_back(writer(number, number == 2 ? steady_clock::now() + 1s : far()));
-    while (queue.waiting() + second_gave_up() < std::size_t(number)) std::this_thread::sleep_for(1ms);
+    while (queue.waiting() + second_gave_up() < std::size_t(number) &&
+           writers.back().wait_for(1ms) == std::future_status::timeout) {
+    }
   }
   EXPECT_FALSE(writers[1].get());
   EXPECT_EQ(queue.waiting(), 3U);
