@@ -176,6 +176,51 @@ TEST_F(UpgradeTest, ARestoreThatCannotCopyTouchesNothing) {
   EXPECT_THAT(names_in(folder.path()), ElementsAre("vendalune.db-wal"));
 }
 
+TEST_F(UpgradeTest, AStartRemovesWhatOneCutShortLeftAndNothingElse) {
+  const std::string done = "vendalune-v3-20260101-120000.db";
+  // A backup being written, or being checked with the side files that the check makes.
+  const std::vector<std::string> unfinished{done + ".tmp", "vendalune-v3-20260101-120000-2.db.tmp", done + ".tmp-wal",
+                                            done + ".tmp-shm", done + ".tmp-journal"};
+  // A finished backup, names that merely look like those above, and others.
+  const std::vector<std::string> kept{done,
+                                      done + "-journal",
+                                      done + ".tmp.old",
+                                      done + ".tmp-journal2",
+                                      done + ".tmpx",
+                                      "vendalune-v3-20260101-12000.db.tmp",
+                                      "vendalune-v-20260101-120000.db.tmp",
+                                      "Vendalune-v3-20260101-120000.db.tmp",
+                                      "x" + done + ".tmp",
+                                      "vendalune.db.restore",
+                                      "notes.txt"};
+  const std::string folder_not_file = "vendalune-v3-20260101-120000-3.db.tmp";
+
+  // Each way that a start can take: a new database, one to serve, one that is refused.
+  for (const char* version : {"", "5", "9"}) {
+    if (*version) {
+      make_file(5);
+      run_sql(db_path, "REPLACE INTO meta VALUES('schema_version',?)", {std::string_view(version)});
+    }
+    for (const auto& name : unfinished) add_backup_file(name);
+    for (const auto& name : kept) add_backup_file(name);
+    fs::create_directory(backups / folder_not_file);
+    // The copy that a restore was putting in place, and look-alikes.
+    for (const char* name : {"vendalune.db.restore", "vendalune.db.restore-wal", "vendalune.db.restore.old",
+                             "x.db.restore", "vendalune.db.tmp"}) {
+      must(write_private_file(folder.path() / name, ""));
+    }
+
+    EXPECT_EQ(prepare().has_value(), *version == '9') << version;
+
+    auto expected = kept;
+    expected.push_back(folder_not_file);
+    EXPECT_THAT(names_in(backups), testing::UnorderedElementsAreArray(expected));
+    EXPECT_THAT(names_in(folder.path()), ElementsAre("backups", "vendalune.db", "vendalune.db.restore-wal",
+                                                     "vendalune.db.restore.old", "vendalune.db.tmp", "x.db.restore"));
+    for (const std::string& name : names_in(folder.path())) fs::remove_all(folder.path() / name);
+  }
+}
+
 TEST_F(UpgradeTest, BackupsAreKnownAndOrderedByTheirNames) {
   for (const char* name : {"4-19700101-000000-10.db", "4-19700101-000000-9.db", "3-19700101-000000.db",
                            "4-19700101-000000-11.db.tmp", "-19700101-000000.db", "4-19700101-00000.db",

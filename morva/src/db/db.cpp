@@ -1,5 +1,7 @@
 #include "db/db.h"
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "base/unicode.h"
@@ -110,8 +112,13 @@ Result<Db> open_db_file(const Path& path, OpenMode mode) {
   const int result = api->open_v2(name.c_str(), &handle, static_cast<int>(mode) | OPEN_NO_MUTEX, nullptr);
   Db db(*api, handle);
   TRY(check(db, result));
-  TRY(check(db, api->busy_timeout(handle, static_cast<int>(BUSY_TIMEOUT.count()))));
+  TRY(set_busy_timeout(db, BUSY_TIMEOUT));
   return db;
+}
+
+Result<void> set_busy_timeout(Db& db, std::chrono::milliseconds wait) {
+  const auto milliseconds = std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, INT_MAX);
+  return check(db, db.api().busy_timeout(db.handle(), static_cast<int>(milliseconds)));
 }
 
 Result<Db> open_db(const Path& path) {

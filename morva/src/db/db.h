@@ -33,6 +33,9 @@ enum class OpenMode { ReadOnly = 1, ReadWrite = 2, ReadWriteCreate = 6 };
 /// Sets the busy timeout and nothing else.
 Result<Db> open_db_file(const Path& path, OpenMode mode);
 
+/// How long the connection's next statements wait for a lock that another connection holds. Zero does not wait.
+Result<void> set_busy_timeout(Db& db, std::chrono::milliseconds wait);
+
 /// The connection that requests work on: WAL journal, foreign keys, and a file that is made if missing.
 Result<Db> open_db(const Path& path);
 

@@ -1,13 +1,8 @@
 #include "db/transaction.h"
 
+#include <chrono>
+
 namespace vendalune {
-namespace {
-
-/// SQLite lets a waiting writer poll with ever longer sleeps, so in a rush an early one can starve while later ones
-/// pass. This program's own writers queue here instead, and are woken the moment the lock is free.
-std::timed_mutex writer_queue;
-
-}  // namespace
 
 Transaction::~Transaction() {
   // Should this fail too, closing the connection discards the transaction.
@@ -15,11 +10,16 @@ Transaction::~Transaction() {
 }
 
 Result<void> Transaction::begin() {
-  turn_ = std::unique_lock(writer_queue, BUSY_TIMEOUT);
+  const WriterQueue::Clock::time_point deadline = WriterQueue::Clock::now() + BUSY_TIMEOUT;
+  turn_ = writer_queue().wait_for_turn(deadline);
   if (!turn_) return fail("database is locked");
-  TRY(db_exec(db_, "BEGIN IMMEDIATE;"));
-  open_ = true;
-  return {};
+
+  TRY(set_busy_timeout(db_, std::chrono::floor<std::chrono::milliseconds>(deadline - WriterQueue::Clock::now())));
+  const auto begun = db_exec(db_, "BEGIN IMMEDIATE;");
+  open_ = begun.has_value();
+  // The connection goes on serving its request, whose other statements get the whole time again.
+  TRY(set_busy_timeout(db_, BUSY_TIMEOUT));
+  return begun;
 }
 
 Result<void> Transaction::commit() {

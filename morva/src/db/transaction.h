@@ -1,8 +1,7 @@
 #pragma once
 
-#include <mutex>
-
 #include "db/db.h"
+#include "db/writer_queue.h"
 
 namespace vendalune {
 
@@ -14,12 +13,13 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction();
 
+  /// Waits first for this program's other writers, then for another program's lock: both within one busy timeout.
   Result<void> begin();
   Result<void> commit();
 
  private:
   Db& db_;
-  std::unique_lock<std::timed_mutex> turn_;
+  WriterQueue::Turn turn_;
   bool open_ = false;
 };
 

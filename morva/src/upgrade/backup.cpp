@@ -12,12 +12,24 @@ namespace {
 constexpr std::size_t BACKUPS_KEPT = 10;
 
 void remove_side_files(const Path& copy) {
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) std::ignore = remove_file(with_suffix(copy, suffix));
+  for (const std::string_view suffix : SIDE_FILE_SUFFIXES) std::ignore = remove_file(with_suffix(copy, suffix));
 }
 
 void remove_copy(const Path& copy) {
   std::ignore = remove_file(copy);
   remove_side_files(copy);
+}
+
+/// A folder or a link of that name is nothing that this program made.
+void remove_regular_file(const Path& path) {
+  std::error_code error;
+  if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular) {
+    std::ignore = remove_file(path);
+  }
+}
+
+Path restore_copy_path(const Path& db_path) {
+  return with_suffix(db_path, ".restore");
 }
 
 /// Takes the connection, so that it is closed afterwards.
@@ -69,7 +81,7 @@ void prune_backups(const Path& folder, std::string_view just_made) {
 Result<std::string> make_backup(const Path& db_path, const Path& folder, std::int64_t schema_version) {
   TRY(prefix_fault("dir: ", create_private_folder(folder)));
   std::string name = next_backup_name(folder, schema_version, now_unix());
-  const Path draft = folder / (name + ".tmp");
+  const Path draft = with_suffix(folder / name, UNFINISHED_SUFFIX);
 
   const auto written = write_backup(db_path, draft, folder / name, schema_version);
   remove_copy(draft);
@@ -78,8 +90,13 @@ Result<std::string> make_backup(const Path& db_path, const Path& folder, std::in
   return name;
 }
 
+void remove_leftovers(const Path& db_path, const Path& folder) {
+  remove_regular_file(restore_copy_path(db_path));
+  for (const std::string& name : list_unfinished_backups(folder)) remove_regular_file(folder / name);
+}
+
 Result<void> restore_pending_copy(const Path& db_path, const Path& backup) {
-  const Path copy = with_suffix(db_path, ".restore");
+  const Path copy = restore_copy_path(db_path);
   TRY(remove_file(copy));
   std::error_code error;
   std::filesystem::copy_file(backup, copy, error);

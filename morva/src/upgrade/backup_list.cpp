@@ -28,19 +28,40 @@ std::optional<BackupEntry> parse_backup_name(std::string_view name) {
                      .file_name = std::string(name)};
 }
 
+/// The names in `folder` that could be ours. On Windows a name need not be valid Unicode, and such a one has no text;
+/// ours are plain ASCII.
+std::vector<std::string> ascii_names(const Path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator file(folder, error), end; !error && file != end; file.increment(error)) {
+    const Path name = file->path().filename();
+    if (std::ranges::all_of(name.native(), [](auto c) { return c > 0 && c < 0x7F; })) names.push_back(path_text(name));
+  }
+  return names;
+}
+
 }  // namespace
 
 std::vector<BackupEntry> list_backups(const Path& folder) {
   std::vector<BackupEntry> backups;
-  std::error_code error;
-  for (std::filesystem::directory_iterator file(folder, error), end; !error && file != end; file.increment(error)) {
-    // On Windows a name need not be valid Unicode, and such a one has no text. Ours are plain ASCII.
-    const Path name = file->path().filename();
-    if (!std::ranges::all_of(name.native(), [](auto c) { return c > 0 && c < 0x7F; })) continue;
-    if (auto backup = parse_backup_name(path_text(name))) backups.push_back(std::move(*backup));
+  for (const std::string& name : ascii_names(folder)) {
+    if (auto backup = parse_backup_name(name)) backups.push_back(std::move(*backup));
   }
   std::ranges::sort(backups, {}, [](const BackupEntry& it) { return std::tie(it.stamp, it.counter, it.file_name); });
   return backups;
+}
+
+std::vector<std::string> list_unfinished_backups(const Path& folder) {
+  std::vector<std::string> names = ascii_names(folder);
+  std::erase_if(names, [](std::string_view name) {
+    const auto side =
+        std::ranges::find_if(SIDE_FILE_SUFFIXES, [&](std::string_view tail) { return name.ends_with(tail); });
+    if (side != SIDE_FILE_SUFFIXES.end()) name.remove_suffix(side->size());
+    if (!name.ends_with(UNFINISHED_SUFFIX)) return true;
+    name.remove_suffix(UNFINISHED_SUFFIX.size());
+    return !parse_backup_name(name);
+  });
+  return names;
 }
 
 std::optional<BackupFolder> read_backup_folder(const Path& data_dir) {
@@ -59,7 +80,7 @@ std::string next_backup_name(const Path& folder, std::int64_t schema_version, Un
   for (;; ++counter) {
     const std::string tail = counter == 1 ? "" : fmt::format("-{}", counter);
     std::string name = fmt::format("{}{}-{}{}{}", PREFIX, schema_version, stamp, tail, SUFFIX);
-    if (!path_exists(folder / name) && !path_exists(folder / (name + ".tmp"))) return name;
+    if (!path_exists(folder / name) && !path_exists(with_suffix(folder / name, UNFINISHED_SUFFIX))) return name;
   }
 }
 

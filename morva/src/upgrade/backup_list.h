@@ -1,6 +1,7 @@
 // The copies of the database that were made before upgrades, known by their file names alone.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,12 +20,22 @@ struct BackupEntry {
   std::string file_name;
 };
 
+/// Appended to a backup's name while it is being written and checked.
+inline constexpr std::string_view UNFINISHED_SUFFIX = ".tmp";
+/// Appended to a database's name for the files that SQLite may keep beside it.
+inline constexpr std::array<std::string_view, 3> SIDE_FILE_SUFFIXES{"-wal", "-shm", "-journal"};
+
 inline Path backups_folder(const Path& data_dir) {
   return data_dir / "backups";
 }
 
 /// Oldest first. A folder that is missing or unreadable has none.
 std::vector<BackupEntry> list_backups(const Path& folder);
+
+/// The names of backups that were still being written or checked, with their side files:
+/// "vendalune-v3-20261203-101805.db.tmp" and "vendalune-v3-20261203-101805.db.tmp-journal". Nothing in `folder` that is
+/// not named so.
+std::vector<std::string> list_unfinished_backups(const Path& folder);
 
 struct BackupFolder {
   Path path;

@@ -100,6 +100,7 @@ std::optional<UpgradeLock> prepare_existing_database(const Path& data_dir) {
 }  // namespace
 
 Result<std::optional<UpgradeLock>> prepare_database(const Path& data_dir) {
+  remove_leftovers(database_path(data_dir), backups_folder(data_dir));
   std::error_code error;
   if (std::filesystem::exists(database_path(data_dir), error)) return prepare_existing_database(data_dir);
   // Taking a file that cannot be seen for a new one would migrate it without a backup.
