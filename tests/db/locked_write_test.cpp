@@ -26,6 +26,8 @@ class LockedWriteTest : public App {
 };
 
 TEST_F(LockedWriteTest, EachWriteGivesUpWithinOneBusyTimeoutAlsoBehindOurOwn) {
+  // Every session is due for its renewal, which is a write of its own that must not add its wait.
+  sql("UPDATE sessions SET last_seen = last_seen - 3600");
   lock_the_file();
   const auto timed_write = [&] {
     const auto start = steady_clock::now();

@@ -34,9 +34,10 @@ Result<std::optional<SessionUser>> lookup_session(Db& db, std::string_view token
   TRY_ASSIGN(const auto row, db_first_row(db, sql, {hash, now - SESSION_IDLE_LIMIT}));
   if (!row) return std::nullopt;
 
-  // A refresh that fails is no reason to refuse the user; the next request tries again.
+  // A refresh that fails or finds the lock taken is no reason to refuse the user, nor to make them wait for it: the
+  // next request tries again.
   const bool renewed = refresh == SessionRefresh::Due && row->integer(6) <= now - REFRESH_AFTER &&
-                       db_write(db, "UPDATE sessions SET last_seen = ? WHERE token_hash = ?", {now, hash});
+                       db_write_if_free(db, "UPDATE sessions SET last_seen = ? WHERE token_hash = ?", {now, hash});
   return SessionUser{read_user(*row), hash, renewed};
 }
 

@@ -10,7 +10,7 @@ Transaction::~Transaction() {
 }
 
 Result<void> Transaction::begin() {
-  const WriterQueue::Clock::time_point deadline = WriterQueue::Clock::now() + BUSY_TIMEOUT;
+  const WriterQueue::Clock::time_point deadline = WriterQueue::Clock::now() + patience_;
   turn_ = writer_queue().wait_for_turn(deadline);
   if (!turn_) return fail("database is locked");
 
@@ -31,6 +31,13 @@ Result<void> Transaction::commit() {
 Result<void> db_write(Db& db, std::string_view sql, const SqlParams& params) {
   TRY(run_in_transaction(db, [&] { return db_execute(db, sql, params); }));
   return {};
+}
+
+Result<void> db_write_if_free(Db& db, std::string_view sql, const SqlParams& params) {
+  Transaction transaction(db, std::chrono::milliseconds(0));
+  TRY(transaction.begin());
+  TRY(db_execute(db, sql, params));
+  return transaction.commit();
 }
 
 }  // namespace vendalune

@@ -8,17 +8,19 @@ namespace vendalune {
 /// Holds the database's write lock, and rolls back unless it was committed.
 class Transaction {
  public:
-  explicit Transaction(Db& db) : db_(db) {}
+  /// `patience` is how long `begin` may wait in all.
+  explicit Transaction(Db& db, std::chrono::milliseconds patience = BUSY_TIMEOUT) : db_(db), patience_(patience) {}
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction();
 
-  /// Waits first for this program's other writers, then for another program's lock: both within one busy timeout.
+  /// Waits first for this program's other writers, then for another program's lock: both within its patience.
   Result<void> begin();
   Result<void> commit();
 
  private:
   Db& db_;
+  std::chrono::milliseconds patience_;
   WriterQueue::Turn turn_;
   bool open_ = false;
 };
@@ -37,5 +39,9 @@ std::invoke_result_t<Work> run_in_transaction(Db& db, Work work) {
 /// One statement as a transaction of its own. A bare `db_execute` would not queue, and can starve among the writers
 /// that do.
 Result<void> db_write(Db& db, std::string_view sql, const SqlParams& params);
+
+/// The same, but only if no other writer holds the lock: for a write that may as well wait for another time, so
+/// that it never adds its wait to that of the request's own write.
+Result<void> db_write_if_free(Db& db, std::string_view sql, const SqlParams& params);
 
 }  // namespace vendalune
