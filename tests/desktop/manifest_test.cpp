@@ -104,5 +104,26 @@ TEST(UpdateEndpoint, IsReplacedOnlyByAValidHttpsAddress) {
   EXPECT_EQ(update_endpoint(std::nullopt), UPDATE_ENDPOINT);
 }
 
+TEST(UpdateEndpoint, TakesEveryValidHttpsAddress) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://name@127.0.0.1:8443/latest.json", "https://name@127.0.0.1:8443/latest.json"},
+      {"https://name:secret@a.example/m.json", "https://name:secret@a.example/m.json"},
+      {"https://@a.example/", "https://@a.example/"},
+      {"https://a_b~c.example/", "https://a_b~c.example/"},
+      // As the system's HTTPS client would have a host: decoded, in lower case.
+      {"https://A%2Db.Example/Latest.json", "https://a-b.example/Latest.json"},
+      {"https://a.example:08443", "https://a.example:08443"},
+      {"https://a.example?at=1#top", "https://a.example?at=1#top"},
+      // An empty port is the default one. Dropped, it cannot trouble that client either.
+      {"https://a.example:/m.json", "https://a.example/m.json"},
+      {"https://name@[::1]:/", "https://name@[::1]/"},
+  };
+  for (const auto& [url, used] : cases) EXPECT_EQ(update_endpoint(url), used) << url;
+  for (const char* url : {"https://name@/", "https://name@:8443/", "https://a.example:1:2/", "https://a<b.example/",
+                          "https://a%zzb.example/", "https://[zz]/"}) {
+    EXPECT_EQ(update_endpoint(url), UPDATE_ENDPOINT) << url;
+  }
+}
+
 }  // namespace
 }  // namespace vendalune::test
