@@ -8,6 +8,7 @@
 #include "gui/platform.h"
 #include "gui/wx_text.h"
 #include "shell/app_config.h"
+#include "shell/app_context.h"
 #include "shell/single_instance.h"
 
 namespace {
@@ -49,7 +50,9 @@ int main(int argc, char** argv) {
     log_line(fmt::format("failed to build the {} app: no display", PRODUCT_NAME));
     quit_app(*server, EXIT_NO_DESKTOP);
   }
-  app.SetAppDisplayName(wx_text(PRODUCT_NAME));
+  const AppContext context = generate_app_context();
+  app.SetAppName(wx_text(context.package.package_name));
+  app.SetAppDisplayName(wx_text(context.package.name));
   app.SetExitOnFrameDelete(false);
   app.CallAfter([&] { setup_app(app, *server, data_dir, start_minimized); });
   app.OnRun();
