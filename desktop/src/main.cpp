@@ -10,6 +10,7 @@
 #include "shell/app_config.h"
 #include "shell/app_context.h"
 #include "shell/single_instance.h"
+#include "updater/installer.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void setup_app(wxApp& app, ServerState& server, const Path& data_dir, bool start
 }  // namespace
 
 int main(int argc, char** argv) {
+  reap_children_of_replaced_program();
   const Path data_dir = resolve_data_dir();
   // Before anything else, so that a second start never opens the database under the running program.
   if (!claim_instance(data_dir)) return 0;
