@@ -132,3 +132,12 @@ story("the product itself does not trust the tests' key", async (pc) => {
   await owner.api("POST", "/api/update/install", {});
   await expectLogged(program, "update install failed: the signature was made with another key");
 });
+
+story("an update address with user information is the one asked", async (pc) => {
+  pc.env.VENDALUNE_UPDATE_URL = pc.updates.url().replace("https://", "https://name:secret@");
+  pc.updates.publish(await newRelease(pc));
+  const program = await pc.start("--minimized");
+  const owner = await pc.app.setUp();
+  await expectOffer(owner, NEXT_VERSION);
+  assert.equal(program.errors, "");
+});
