@@ -30,7 +30,7 @@ void setup_app(wxApp& app, ServerState& server, const Path& data_dir, bool start
 int main(int argc, char** argv) {
   reap_children_of_replaced_program();
   const Path data_dir = resolve_data_dir();
-  // Before anything else, so that a second start never opens the database under the running program.
+  // Before the server starts, so that a second start never opens the database under the running program.
   if (!claim_instance(data_dir)) return 0;
   const bool start_minimized = std::count(argv, argv + argc, MINIMIZED_SWITCH) > 0;
 
