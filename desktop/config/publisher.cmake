@@ -16,4 +16,6 @@ set(VENDALUNE_UPDATE_KEY
   CACHE STRING "The minisign public-key file that updates are checked against, in Base64")
 
 set(VENDALUNE_PRODUCT "Vendalune PMS")
+set(VENDALUNE_PACKAGE_NAME "vendalune-app")
+set(VENDALUNE_DESCRIPTION "Vendalune PMS — Windows window app with tray (morva edition)")
 set(VENDALUNE_COPYRIGHT "© 2026 ${VENDALUNE_PUBLISHER}")

@@ -8,7 +8,9 @@
 #include "gui/platform.h"
 #include "gui/wx_text.h"
 #include "shell/app_config.h"
+#include "shell/app_context.h"
 #include "shell/single_instance.h"
+#include "updater/installer.h"
 
 namespace {
 
@@ -26,8 +28,9 @@ void setup_app(wxApp& app, ServerState& server, const Path& data_dir, bool start
 }  // namespace
 
 int main(int argc, char** argv) {
+  reap_children_of_replaced_program();
   const Path data_dir = resolve_data_dir();
-  // Before anything else, so that a second start never opens the database under the running program.
+  // Before the server starts, so that a second start never opens the database under the running program.
   if (!claim_instance(data_dir)) return 0;
   const bool start_minimized = std::count(argv, argv + argc, MINIMIZED_SWITCH) > 0;
 
@@ -49,7 +52,9 @@ int main(int argc, char** argv) {
     log_line(fmt::format("failed to build the {} app: no display", PRODUCT_NAME));
     quit_app(*server, EXIT_NO_DESKTOP);
   }
-  app.SetAppDisplayName(wx_text(PRODUCT_NAME));
+  const AppContext context = generate_app_context();
+  app.SetAppName(wx_text(context.package.package_name));
+  app.SetAppDisplayName(wx_text(context.package.name));
   app.SetExitOnFrameDelete(false);
   app.CallAfter([&] { setup_app(app, *server, data_dir, start_minimized); });
   app.OnRun();

@@ -61,6 +61,26 @@ TEST(Manifest, GivesTheDownloadOfThisPlatformOrSaysWhatIsWrong) {
   }
 }
 
+TEST(Manifest, TakesTheDayOfAnyRfc3339DateTimeWithEveryFieldInItsRange) {
+  const std::pair<const char*, const char*> dates[] = {
+      {"1999-12-31T23:59:59Z", "1999-12-31"},      {"2101-01-01T00:00:00Z", "2101-01-01"},
+      {"0000-01-01T00:00:00Z", "0000-01-01"},      {"9999-12-31T23:59:60.999+23:59", "9999-12-31"},
+      {"2000-02-29T12:00:00-00:00", "2000-02-29"}, {"2024-02-29 12:00:00z", "2024-02-29"},
+  };
+  for (const auto& [pub_date, date] : dates) {
+    EXPECT_EQ(outcome({{"pub_date", pub_date}}), fmt::format("0.2.5 u1 s1 [{}] [] []", date)) << pub_date;
+  }
+  for (const char* pub_date : {
+           "2026-12-31T99:99:99Z",      "2026-12-31T24:00:00Z",      "2026-12-31T23:60:00Z", "2026-12-31T23:59:61Z",
+           "2026-12-31T23:30:00+24:00", "2026-12-31T23:30:00-09:60", "2026-13-01T00:00:00Z", "2026-00-10T00:00:00Z",
+           "2026-04-31T00:00:00Z",      "2026-01-00T00:00:00Z",      "1900-02-29T00:00:00Z", "2100-02-29T00:00:00Z",
+           "12026-01-01T00:00:00Z",     "226-01-01T00:00:00Z",       "2026-1-01T00:00:00Z",  "2026-12-31",
+           "2026-12-31T1:00:00Z",       "2026-12-31T+1:00:00Z",      "-202-12-31T00:00:00Z", "2026-12-31T23:30:00+09",
+       }) {
+    EXPECT_EQ(outcome({{"pub_date", pub_date}}), "invalid manifest: pub_date") << pub_date;
+  }
+}
+
 TEST(Manifest, NotesBecomeBulletLinesOrStayAsTheyAre) {
   const std::pair<const char*, std::string> cases[] = {
       {"\u3000{\"ko\":[\"하나\"], \"en\":[\"One\", 2, null, \"Two\"]}\n", "[• 하나] [• One\n• Two]"},
@@ -82,6 +102,27 @@ TEST(UpdateEndpoint, IsReplacedOnlyByAValidHttpsAddress) {
     EXPECT_EQ(update_endpoint(url), UPDATE_ENDPOINT) << url;
   }
   EXPECT_EQ(update_endpoint(std::nullopt), UPDATE_ENDPOINT);
+}
+
+TEST(UpdateEndpoint, TakesEveryValidHttpsAddress) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://name@127.0.0.1:8443/latest.json", "https://name@127.0.0.1:8443/latest.json"},
+      {"https://name:secret@a.example/m.json", "https://name:secret@a.example/m.json"},
+      {"https://@a.example/", "https://@a.example/"},
+      {"https://a_b~c.example/", "https://a_b~c.example/"},
+      // As the system's HTTPS client would have a host: decoded, in lower case.
+      {"https://A%2Db.Example/Latest.json", "https://a-b.example/Latest.json"},
+      {"https://a.example:08443", "https://a.example:08443"},
+      {"https://a.example?at=1#top", "https://a.example?at=1#top"},
+      // An empty port is the default one. Dropped, it cannot trouble that client either.
+      {"https://a.example:/m.json", "https://a.example/m.json"},
+      {"https://name@[::1]:/", "https://name@[::1]/"},
+  };
+  for (const auto& [url, used] : cases) EXPECT_EQ(update_endpoint(url), used) << url;
+  for (const char* url : {"https://name@/", "https://name@:8443/", "https://a.example:1:2/", "https://a<b.example/",
+                          "https://a%zzb.example/", "https://[zz]/"}) {
+    EXPECT_EQ(update_endpoint(url), UPDATE_ENDPOINT) << url;
+  }
 }
 
 }  // namespace

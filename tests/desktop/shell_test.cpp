@@ -1,7 +1,9 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include "base/build_info.h"
 #include "i18n/languages.h"
+#include "shell/app_context.h"
 #include "shell/tray_menu.h"
 #include "shell/window_rules.h"
 
@@ -85,6 +87,22 @@ TEST(Window, ShowsOnlyTheProgramsOwnPages) {
       {"data:text/html,hello", Nowhere},   {"some-app://run", Nowhere},
   };
   for (const auto& [url, target] : cases) EXPECT_EQ(link_target(url, "http://127.0.0.1:5278/"), target) << url;
+}
+
+TEST(AppContext, CarriesThePackageAndTheBuiltInPage) {
+  const AppContext context = generate_app_context();
+  const PackageInfo& package = context.package;
+  EXPECT_EQ(package.name, "Vendalune PMS");
+  EXPECT_EQ(package.version, APP_VERSION);
+  EXPECT_EQ(package.description, "Vendalune PMS — Windows window app with tray (morva edition)");
+  EXPECT_EQ(package.package_name, "vendalune-app");
+
+  using Pages = std::map<std::string_view, std::string_view>;
+  EXPECT_EQ(context.frontend,
+            (Pages{{"/index.html",
+                    "<!doctype html>\r\n"
+                    R"(<html lang="ko"><head><meta charset="utf-8"><title>Vendalune PMS</title></head>)"
+                    "\r\n<body><p>Vendalune PMS</p></body></html>\r\n"}}));
 }
 
 }  // namespace

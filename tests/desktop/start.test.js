@@ -2,7 +2,8 @@ import assert from "node:assert/strict";
 import { appendFile, readdir, readFile, rename, writeFile } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import path from "node:path";
-import { expectExit, expectLogged, soon, story, text, TITLE } from "./support/index.js";
+import { test } from "node:test";
+import { BIN_DIR, expectExit, expectLogged, soon, story, text, TITLE } from "./support/index.js";
 import { occupy, PORT } from "./support/port.js";
 
 const menu = ({ connect = "", autostart = "x", updates = "x" } = {}) => [
@@ -122,3 +123,17 @@ story(
   },
   { tray: false },
 );
+
+test("the program carries its built-in page and its package information", async () => {
+  const program = await readFile(path.join(BIN_DIR, "vendalune"));
+  const page = [
+    "<!doctype html>",
+    '<html lang="ko"><head><meta charset="utf-8"><title>Vendalune PMS</title></head>',
+    "<body><p>Vendalune PMS</p></body></html>",
+    "",
+  ].join("\r\n");
+  assert.equal(page.length, 140);
+  for (const carried of [page, "Vendalune PMS — Windows window app with tray (morva edition)", "vendalune-app"]) {
+    assert.ok(program.includes(carried), carried);
+  }
+});

@@ -2,6 +2,7 @@ import assert from "node:assert/strict";
 import { readdir, readFile } from "node:fs/promises";
 import path from "node:path";
 import { expectExit, expectLogged, soon, story, text, TITLE } from "./support/index.js";
+import { childrenOf } from "./support/processes.js";
 import { newSecretKey } from "./support/minisign.js";
 import { expectFile, expectOffer, NEXT_VERSION, redirectTo, signRelease } from "./support/releases.js";
 
@@ -39,12 +40,22 @@ story(
     await desktop.frontWindow(TITLE);
     await screen.see(text("up_title_fmt", { version: NEXT_VERSION }), "heading");
     await screen.see("• A faster calendar");
+    // Those of the window's web engine.
+    const helpers = await childrenOf(program.pid);
+    assert.notDeepEqual(helpers, []);
     await screen.press(text("up_now"));
 
     await soon(() => expectFile(`/proc/${program.pid}/exe`, release.download));
     await expectFile(pc.executable, release.download);
     assert.deepEqual(await readdir(path.dirname(pc.executable)), ["vendalune"]);
     await pc.seeHomePage();
+    // The old program's helpers end with it, and the new one reaps them.
+    await soon(async () =>
+      assert.deepEqual(
+        (await childrenOf(program.pid)).filter((id) => helpers.includes(id)),
+        [],
+      ),
+    );
     await expectOffer(owner, NEXT_VERSION); // On the same port, in the same session.
     await screen.chooseInTray("Quit");
     await expectExit(program, 0);
@@ -120,4 +131,13 @@ story("the product itself does not trust the tests' key", async (pc) => {
   await expectOffer(owner, NEXT_VERSION);
   await owner.api("POST", "/api/update/install", {});
   await expectLogged(program, "update install failed: the signature was made with another key");
+});
+
+story("an update address with user information is the one asked", async (pc) => {
+  pc.env.VENDALUNE_UPDATE_URL = pc.updates.url().replace("https://", "https://name:secret@");
+  pc.updates.publish(await newRelease(pc));
+  const program = await pc.start("--minimized");
+  const owner = await pc.app.setUp();
+  await expectOffer(owner, NEXT_VERSION);
+  assert.equal(program.errors, "");
 });

@@ -7,6 +7,10 @@ namespace vendalune {
 
 /// "Vendalune PMS"
 extern const std::string_view PRODUCT_NAME;
+/// "vendalune-app"
+extern const std::string_view PACKAGE_NAME;
+/// One line on what the program is.
+extern const std::string_view PACKAGE_DESCRIPTION;
 /// "example.vendalune.pms": the name under which the system knows the program.
 extern const std::string_view APP_IDENTIFIER;
 /// The https address of the release manifest.

@@ -1,41 +1,41 @@
 #include "updater/endpoint.h"
 
-#include <algorithm>
+#include <boost/url/parse.hpp>
+#include <boost/url/url.hpp>
 
 #include "base/text.h"
-#include "base/unicode.h"
 #include "shell/app_config.h"
 
 namespace vendalune {
 namespace {
 
-bool is_port(std::string_view text) {
-  const auto port = parse_id(text);
-  return port && *port <= 65535;
-}
+constexpr std::string_view SCHEME = "https://";
+constexpr std::int64_t MAX_PORT = 65535;
 
-/// A name, an IPv4 address, or an IPv6 address in brackets.
-bool is_host(std::string_view host) {
-  const bool bracketed = host.starts_with('[') && host.ends_with(']');
-  if (bracketed) host = host.substr(1, host.size() - 2);
-  const auto fits = [&](char c) { return is_ascii_alphanumeric(c) || c == '.' || c == (bracketed ? ':' : '-'); };
-  return !host.empty() && std::ranges::all_of(host, fits);
-}
+/// An https URL of RFC 3986 with a host and a port that can be reached, as the system's HTTPS client is to be given
+/// it: the host decoded and in lower case, an empty port dropped.
+std::optional<std::string> https_url(std::string_view text) {
+  if (!text.starts_with(SCHEME)) return std::nullopt;
+  const auto parsed = boost::urls::parse_uri(text);
+  // After an authority, a path is empty or begins with "/"; Boost 1.81 lets "https://a.example:x/" pass with the path
+  // "x/".
+  if (!parsed || parsed->encoded_host().empty() || parsed->host_type() == boost::urls::host_type::ipvfuture ||
+      !(parsed->encoded_path().empty() || parsed->encoded_path().starts_with('/'))) {
+    return std::nullopt;
+  }
+  const auto port = parse_id(parsed->port());
+  if (!parsed->port().empty() && (!port || *port > MAX_PORT)) return std::nullopt;
 
-bool is_https_url(std::string_view url) {
-  constexpr std::string_view scheme = "https://";
-  if (!url.starts_with(scheme) || has_white_space(url) || has_control_character(url)) return false;
-  url.remove_prefix(scheme.size());
-  const std::string_view server = url.substr(0, url.find_first_of("/?#"));
-  const std::size_t colon = server.rfind(':');
-  if (colon == std::string_view::npos || server.ends_with(']')) return is_host(server);
-  return is_host(server.substr(0, colon)) && is_port(server.substr(colon + 1));
+  boost::urls::url url(*parsed);
+  url.normalize_authority();
+  if (url.has_port() && url.port().empty()) url.remove_port();
+  return std::string(url.buffer());
 }
 
 }  // namespace
 
 std::string update_endpoint(const std::optional<std::string>& replacement) {
-  return replacement && is_https_url(*replacement) ? *replacement : std::string(UPDATE_ENDPOINT);
+  return replacement ? https_url(*replacement).value_or(std::string(UPDATE_ENDPOINT)) : std::string(UPDATE_ENDPOINT);
 }
 
 }  // namespace vendalune

@@ -18,4 +18,8 @@ Result<void> install_download(std::string_view download);
 /// Starts the installed program, with its window, in place of this process, whose instance claim passes to it.
 [[noreturn]] void restart_program();
 
+/// Where `restart_program` keeps the process, has the processes that the program before it started reaped as they end;
+/// nothing else would wait for them. Called first in `main`, before the program starts a process of its own.
+void reap_children_of_replaced_program();
+
 }  // namespace vendalune

@@ -30,33 +30,11 @@ std::optional<VersionNumbers> version_numbers(std::string_view version) {
   return numbers;
 }
 
-/// Whether `text` is "hh:mm:ss", maybe a fraction of a second, and "Z" or an offset such as "+09:00".
-bool is_rfc3339_time(std::string_view text) {
-  const auto digit_run = [&] {
-    const auto length = static_cast<std::size_t>(std::ranges::find_if_not(text, is_ascii_digit) - text.begin());
-    text.remove_prefix(length);
-    return length;
-  };
-  const auto take = [&](std::string_view characters) {
-    const bool found = !text.empty() && characters.find(text.front()) != std::string_view::npos;
-    if (found) text.remove_prefix(1);
-    return found;
-  };
-  if (!(digit_run() == 2 && take(":") && digit_run() == 2 && take(":") && digit_run() == 2)) return false;
-  if (take(".") && digit_run() == 0) return false;
-  if (take("Zz")) return text.empty();
-  return take("+-") && digit_run() == 2 && take(":") && digit_run() == 2 && text.empty();
-}
-
 /// The day of an RFC 3339 date-time, in the offset that it is written with.
 Result<std::string> publication_date(const Json& value) {
   if (value.is_null()) return "";
-  const std::string_view text = as_text(value).value_or("");
-  const std::string_view date = text.substr(0, 10);
-  if (!date_to_day(date) || text.size() < 11 || std::string_view("Tt ").find(text[10]) == std::string_view::npos ||
-      !is_rfc3339_time(text.substr(11))) {
-    return invalid_manifest("pub_date");
-  }
+  TRY_ASSIGN(const std::string_view date,
+             or_else(rfc3339_date(as_text(value).value_or("")), invalid_manifest("pub_date")));
   return std::string(date);
 }
 

@@ -23,6 +23,34 @@ std::optional<unsigned> number_between(std::string_view digits, std::int64_t lea
   return static_cast<unsigned>(*number);
 }
 
+/// Exactly "YYYY-MM-DD", for a real day of the years `least` to `most`.
+std::optional<chrono::year_month_day> calendar_date(std::string_view date, int least, int most) {
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
+  const auto year = number_between(date.substr(0, 4), least, most);
+  const auto month = number_between(date.substr(5, 2), 1, 12);
+  const auto day = number_between(date.substr(8, 2), 1, 31);
+  if (!year || !month || !day) return std::nullopt;
+
+  const auto civil = chrono::year(static_cast<int>(*year)) / chrono::month(*month) / chrono::day(*day);
+  return civil.ok() ? std::optional(civil) : std::nullopt;
+}
+
+/// "hh:mm:ss" with a leap second allowed, maybe a fraction of a second, and "Z" or an offset such as "+09:00".
+bool is_rfc3339_time(std::string_view time) {
+  if (time.size() < 8 || time[2] != ':' || time[5] != ':' || !number_between(time.substr(0, 2), 0, 23) ||
+      !number_between(time.substr(3, 2), 0, 59) || !number_between(time.substr(6, 2), 0, 60)) {
+    return false;
+  }
+  time.remove_prefix(8);
+  if (time.starts_with('.')) {
+    const std::string_view fraction = time.substr(1, time.find_first_not_of("0123456789", 1) - 1);
+    if (fraction.empty()) return false;
+    time.remove_prefix(1 + fraction.size());
+  }
+  if (time == "Z" || time == "z") return true;
+  return time.size() == 6 && (time[0] == '+' || time[0] == '-') && valid_hhmm(time.substr(1));
+}
+
 }  // namespace
 
 UnixTime now_unix() {
@@ -35,15 +63,18 @@ DayNumber day_of(UnixTime time) {
 }
 
 std::optional<DayNumber> date_to_day(std::string_view date) {
-  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
-  const auto year = number_between(date.substr(0, 4), 2000, 2100);
-  const auto month = number_between(date.substr(5, 2), 1, 12);
-  const auto day = number_between(date.substr(8, 2), 1, 31);
-  if (!year || !month || !day) return std::nullopt;
+  const auto civil = calendar_date(date, 2000, 2100);
+  if (!civil) return std::nullopt;
+  return chrono::sys_days(*civil).time_since_epoch().count();
+}
 
-  const auto civil = chrono::year(static_cast<int>(*year)) / chrono::month(*month) / chrono::day(*day);
-  if (!civil.ok()) return std::nullopt;
-  return chrono::sys_days(civil).time_since_epoch().count();
+std::optional<std::string_view> rfc3339_date(std::string_view date_time) {
+  const std::string_view date = date_time.substr(0, 10);
+  if (!calendar_date(date, 0, 9999) || date_time.size() < 11 ||
+      std::string_view("Tt ").find(date_time[10]) == std::string_view::npos || !is_rfc3339_time(date_time.substr(11))) {
+    return std::nullopt;
+  }
+  return date;
 }
 
 std::string day_to_date(DayNumber day) {

@@ -1,6 +1,7 @@
 // Starting other programs, and being sure that they end.
 import { execFile, spawn } from "node:child_process";
 import { once } from "node:events";
+import { readdir, readFile } from "node:fs/promises";
 import { createInterface } from "node:readline";
 import { promisify } from "node:util";
 
@@ -54,4 +55,11 @@ export class Background {
     // A daemon that left the group may hold the other end for a while.
     for (const stream of [this.#child.stdout, this.#child.stderr]) stream.destroy();
   }
+}
+
+/** Resolves to the ids of the processes that `pid` started and that have not been reaped. */
+export async function childrenOf(pid) {
+  const threads = await readdir(`/proc/${pid}/task`);
+  const lists = await Promise.all(threads.map((thread) => readFile(`/proc/${pid}/task/${thread}/children`, "utf8")));
+  return lists.flatMap((list) => list.split(" ").filter(Boolean).map(Number));
 }

@@ -1,8 +1,14 @@
 #include "updater/installer.h"
 
+#include <fmt/core.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 #include "shell/own_executable.h"
 
@@ -39,6 +45,23 @@ Result<void> install_download(std::string_view download) {
 void restart_program() {
   if (const auto program = own_executable()) ::execl(program->c_str(), program->c_str(), nullptr);
   std::_Exit(EXIT_FAILURE);
+}
+
+void reap_children_of_replaced_program() {
+  // A program that has just started has no children of its own. Those that it has were started by the one that it
+  // replaced, such as the web engine's helpers, which end once their connections to it have closed. The main thread
+  // is still the only one, and the kernel gave it the children of all the others.
+  std::vector<pid_t> children;
+  std::ifstream list(fmt::format("/proc/self/task/{}/children", ::getpid()));
+  for (pid_t child = 0; list >> child;) children.push_back(child);
+  if (children.empty()) return;
+
+  std::thread([children = std::move(children)] {
+    for (const pid_t child : children) {
+      while (::waitpid(child, nullptr, 0) == -1 && errno == EINTR) {
+      }
+    }
+  }).detach();
 }
 
 }  // namespace vendalune

@@ -56,4 +56,8 @@ void restart_program() {
   std::_Exit(program && start_process(*program) ? EXIT_SUCCESS : EXIT_FAILURE);
 }
 
+void reap_children_of_replaced_program() {
+  // The restart above makes a new process, and Windows keeps no ended ones for their parent.
+}
+
 }  // namespace vendalune

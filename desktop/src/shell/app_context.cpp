@@ -1,0 +1,25 @@
+#include "shell/app_context.h"
+
+#include "base/build_info.h"
+#include "shell/app_config.h"
+
+namespace vendalune {
+
+// NOLINTBEGIN(readability-identifier-naming): the build names them after their files.
+namespace embedded {
+extern const unsigned char frontend_index_html[];
+extern const unsigned frontend_index_html_size;
+}  // namespace embedded
+// NOLINTEND(readability-identifier-naming)
+
+AppContext generate_app_context() {
+  using namespace embedded;
+  const std::string_view page(reinterpret_cast<const char*>(frontend_index_html), frontend_index_html_size);
+  return {.package = {.name = PRODUCT_NAME,
+                      .version = APP_VERSION,
+                      .description = PACKAGE_DESCRIPTION,
+                      .package_name = PACKAGE_NAME},
+          .frontend = {{"/index.html", page}}};
+}
+
+}  // namespace vendalune

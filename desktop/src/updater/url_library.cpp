@@ -1,0 +1,2 @@
+// Boost.URL, compiled once for the updater.
+#include <boost/url/src.hpp>
