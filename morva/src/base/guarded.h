@@ -7,35 +7,11 @@
 
 namespace vendalune {
 
-/// A value that any thread may use, because the only way to it leads through its lock.
+/// A value that any thread may use, because the only way to it leads through its lock. Readers share the lock; a
+/// change may span a longer step, such as a database transaction, and every reader waits for the value that it
+/// leaves.
 template <class T>
 class Guarded {
- public:
-  T load() const {
-    const std::scoped_lock lock(mutex_);
-    return value_;
-  }
-
-  void store(T value) {
-    update([&](T& held) { held = std::move(value); });
-  }
-
-  /// Keep `change` brief: readers wait for it.
-  template <class Change>
-  void update(Change change) {
-    const std::scoped_lock lock(mutex_);
-    change(value_);
-  }
-
- private:
-  mutable std::mutex mutex_;
-  T value_{};
-};
-
-/// The same for a value that every request reads and few change. Readers share the lock; a change may span a longer
-/// step, such as a database transaction, and every reader waits for the value that it leaves.
-template <class T>
-class SharedGuarded {
  public:
   T load() const {
     const std::shared_lock lock(mutex_);

@@ -27,7 +27,7 @@ struct AppState {
   /// The one outside origin that pages may contact: that of the bug-report endpoint. A save of the settings holds it
   /// from before its transaction until the saved origin is in, so that a reply finished meanwhile waits for the
   /// policy that the save leaves, and the last save's origin is the one that stays.
-  SharedGuarded<std::optional<std::string>> connect_origin;
+  Guarded<std::optional<std::string>> connect_origin;
 };
 
 }  // namespace vendalune
