@@ -211,7 +211,16 @@ bool run() {
 }  // namespace
 }  // namespace vendalune::bench
 
-int main() try { return vendalune::bench::run() ? 0 : 1; } catch (const std::exception& error) {
+/// `vendalune-bench YEARS APP_DATA` only writes the hostel, for a profiler to run vendalune-serve on.
+int main(int count, char** arguments) try {
+  if (count == 3) {
+    const std::string token = vendalune::bench::create_data(vendalune::Path(arguments[2]) / "Vendalune",
+                                                            vendalune::now_unix(), std::stoi(arguments[1]));
+    fmt::print("cookie: vds={}\n", token);
+    return 0;
+  }
+  return vendalune::bench::run() ? 0 : 1;
+} catch (const std::exception& error) {
   fmt::print(stderr, "benchmark failed: {}\n", error.what());
   return 1;
 }
