@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "base/unicode.h"
+#include "bookings/line_window.h"
 
 namespace vendalune {
 namespace {
@@ -88,7 +89,9 @@ Result<Matches> find_matches(Db& db, const BookingFilter& filter) {
   const std::string from = filter.from ? day_to_date(*filter.from) : "0000-01-01";
   const std::string to = filter.to ? day_to_date(*filter.to) : "9999-12-31";
   if (filter.from || filter.to) {
-    sql += " AND id IN (SELECT booking_id FROM booking_lines WHERE depart > ? AND arrive < ?)";
+    TRY_ASSIGN(const std::string recent, filter.from ? lines_departing_from(db, *filter.from) : "1");
+    sql += fmt::format(" AND id IN (SELECT booking_id FROM booking_lines l WHERE l.depart > ? AND l.arrive < ? AND {})",
+                       recent);
     params.insert(params.end(), {from, to});
   }
 

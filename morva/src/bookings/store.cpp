@@ -4,6 +4,8 @@
 
 #include <unordered_map>
 
+#include "bookings/line_window.h"
+
 namespace vendalune {
 namespace {
 
@@ -100,9 +102,11 @@ Result<std::vector<Booking>> load_bookings(Db& db, std::span<const BookingId> id
 }
 
 Result<std::vector<Booking>> live_bookings_with_line(Db& db, std::string_view condition, const SqlParams& params,
-                                                     UnixTime now) {
+                                                     DayNumber departing_from, UnixTime now) {
+  TRY_ASSIGN(const std::string recent, lines_departing_from(db, departing_from));
   const std::string sql = fmt::format(
-      "SELECT id FROM bookings WHERE id IN (SELECT booking_id FROM booking_lines l WHERE {}) ORDER BY id", condition);
+      "SELECT id FROM bookings WHERE id IN (SELECT booking_id FROM booking_lines l WHERE {} AND {}) ORDER BY id",
+      condition, recent);
   TRY_ASSIGN(const auto ids, db_query(db, sql, params, [](const Row& row) { return row.integer(0); }));
   TRY_ASSIGN(auto bookings, load_bookings(db, ids));
   std::erase_if(bookings, [&](const Booking& booking) { return !booking.is_live(now); });
