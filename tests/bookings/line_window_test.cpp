@@ -131,8 +131,25 @@ TEST_F(LineWindowTest, ALongerLineIsFoundAllTheSame) {
             R"(409 {"error":"taken","line":0,"unit":"r1","code":"1001"})");
 }
 
-/// Whether the reads of a file that holds only this line are narrowed.
-bool narrowed_with_line(std::string_view room, std::string_view arrive, std::string_view depart) {
+TEST_F(LineWindowTest, ALongerLineStoredSinceIsFound) {
+  book({line("r1", "2030-05-10", "2030-05-12")});
+  const auto codes_on = [&](std::string_view day) {
+    return column(staff().get(fmt::format("/api/calendar?days=1&from={}", day)).json().at("blocks"), "code");
+  };
+  EXPECT_EQ(codes_on("2030-05-11"), "1001");
+
+  book({line("r2", "2030-06-01", "2031-05-31")});
+  EXPECT_EQ(codes_on("2031-05-30"), "1002");
+  EXPECT_EQ(try_to_book({line("r2", "2031-05-30", "2031-06-01")}).summary(),
+            R"(409 {"error":"taken","line":0,"unit":"r2","code":"1002"})");
+
+  const JsonObject longer{{"id", 1}, {"unit", "r1"}, {"arrive", "2030-05-10"}, {"depart", "2031-05-01"}};
+  EXPECT_EQ(owner().put("/api/bookings/1/lines", write_json(JsonObject{{"lines", JsonArray{longer}}})).status, 200);
+  EXPECT_EQ(codes_on("2031-04-30"), "1001 1002");
+}
+
+/// What is learnt of a file that holds only this line.
+LongestLine longest_with_line(std::string_view room, std::string_view arrive, std::string_view depart) {
   const TemporaryFolder folder;
   must(prepare_database(folder.path()));
   Db db = must(open_db_file(database_path(folder.path()), OpenMode::ReadWrite));
@@ -146,24 +163,22 @@ bool narrowed_with_line(std::string_view room, std::string_view arrive, std::str
     must(db_execute(db, "INSERT INTO booking_lines(booking_id,room_id,arrive,depart,guests) VALUES(1,?,?,?,1)",
                     {room, arrive, depart}));
   }
-  const std::string earliest = must(earliest_arrival_departing_from(db, date_to_day("2031-01-01").value()));
-  if (earliest.empty()) return false;
-  EXPECT_EQ(earliest, "2030-01-01");
-  return true;
+  return must(longest_line(db));
 }
 
 TEST(LineWindow, ReadsInFullAFileWithALineThatNoWriteWouldStore) {
-  EXPECT_TRUE(narrowed_with_line("", "", ""));
-  EXPECT_TRUE(narrowed_with_line("1", "2030-03-10", "2031-03-10"));
-  EXPECT_TRUE(narrowed_with_line("1", "2031-03-10", "2030-03-10"));
-  EXPECT_TRUE(narrowed_with_line("1", "2023-03-01", "2024-02-29"));
-  EXPECT_FALSE(narrowed_with_line("1", "2030-03-10", "2031-03-11"));
-  EXPECT_FALSE(narrowed_with_line("1", "2023-02-28", "2024-02-29"));
-  EXPECT_FALSE(narrowed_with_line("1", "2030-3-10", "2030-03-11"));
-  EXPECT_FALSE(narrowed_with_line("1", "", "2030-03-11"));
-  EXPECT_FALSE(narrowed_with_line("1", "2030-03-10", "soon"));
-  EXPECT_FALSE(narrowed_with_line("1", "2030-03-10 12:00", "2030-03-11"));
-  EXPECT_FALSE(narrowed_with_line("7", "2030-03-10", "2030-03-11"));
+  EXPECT_EQ(longest_with_line("", "", ""), 0);
+  EXPECT_EQ(longest_with_line("1", "2030-03-10", "2030-03-12"), 2);
+  EXPECT_EQ(longest_with_line("1", "2030-03-10", "2031-03-10"), 365);
+  EXPECT_EQ(longest_with_line("1", "2023-03-01", "2024-02-29"), 365);
+  EXPECT_EQ(longest_with_line("1", "2031-03-10", "2030-03-10"), 0);
+  EXPECT_EQ(longest_with_line("1", "2030-03-10", "2031-03-11"), std::nullopt);
+  EXPECT_EQ(longest_with_line("1", "2023-02-28", "2024-02-29"), std::nullopt);
+  EXPECT_EQ(longest_with_line("1", "2030-3-10", "2030-03-11"), std::nullopt);
+  EXPECT_EQ(longest_with_line("1", "", "2030-03-11"), std::nullopt);
+  EXPECT_EQ(longest_with_line("1", "2030-03-10", "soon"), std::nullopt);
+  EXPECT_EQ(longest_with_line("1", "2030-03-10 12:00", "2030-03-11"), std::nullopt);
+  EXPECT_EQ(longest_with_line("7", "2030-03-10", "2030-03-11"), std::nullopt);
 }
 
 }  // namespace

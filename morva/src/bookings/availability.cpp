@@ -14,16 +14,17 @@ using Occupancy = std::unordered_map<UnitKey, std::string>;
 
 Result<Occupancy> load_occupancy(Db& db, DayNumber arrive, std::string_view from, std::string_view to,
                                  std::optional<BookingId> excluded, UnixTime now) {
-  TRY_ASSIGN(const std::string recent, lines_departing_from(db, arrive));
-  const std::string sql = fmt::format(R"(
-      SELECT l.room_id, l.bed_id, b.code FROM booking_lines l JOIN bookings b ON b.id = l.booking_id
-      WHERE l.depart > ? AND l.arrive < ? AND {} AND b.id IS NOT ? AND {} ORDER BY l.arrive, b.id)",
-                                      recent, LIVE_BOOKING);
-  Occupancy occupancy;
-  TRY(db_for_each(db, sql, {from, to, excluded, now}, [&](const Row& row) {
-    occupancy.try_emplace(unit_key(row.integer(0), row.optional_integer(1)), row.text(2));
-  }));
-  return occupancy;
+  return read_lines_departing_from(db, arrive, [&](const std::string& earliest) -> Result<Occupancy> {
+    const std::string sql = fmt::format(R"(
+        SELECT l.room_id, l.bed_id, b.code FROM booking_lines l JOIN bookings b ON b.id = l.booking_id
+        WHERE l.depart > ? AND l.arrive < ? AND {} AND b.id IS NOT ? AND {} ORDER BY l.arrive, b.id)",
+                                        lines_arriving_from(earliest), LIVE_BOOKING);
+    Occupancy occupancy;
+    TRY(db_for_each(db, sql, {from, to, excluded, now}, [&](const Row& row) {
+      occupancy.try_emplace(unit_key(row.integer(0), row.optional_integer(1)), row.text(2));
+    }));
+    return occupancy;
+  });
 }
 
 JsonObject entry_json(const CatalogueUnit& unit, const Occupancy& occupancy) {

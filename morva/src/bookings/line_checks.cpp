@@ -44,10 +44,11 @@ Result<void> check_not_taken(Db& db, std::size_t index, const ValidLine& line, s
         AND {}
       ORDER BY b.id LIMIT 1)",
                                       LIVE_BOOKING);
-  TRY_ASSIGN(const std::string earliest, earliest_arrival_departing_from(db, stored_day(line.arrive)));
-  TRY_ASSIGN(
-      const auto holder,
-      db_first_row(db, sql, {line.unit.room_id, line.unit.bed_id, line.depart, line.arrive, earliest, own_id, now}));
+  TRY_ASSIGN(const auto holder,
+             read_lines_departing_from(db, stored_day(line.arrive), [&](const std::string& earliest) {
+               return db_first_row(
+                   db, sql, {line.unit.room_id, line.unit.bed_id, line.depart, line.arrive, earliest, own_id, now});
+             }));
   if (!holder) return {};
   return refuse(HttpStatus::Conflict, "taken", {{"line", index}, {"unit", line.unit.key()}, {"code", holder->text(0)}});
 }

@@ -88,18 +88,21 @@ Result<Matches> find_matches(Db& db, const BookingFilter& filter) {
   }
   const std::string from = filter.from ? day_to_date(*filter.from) : "0000-01-01";
   const std::string to = filter.to ? day_to_date(*filter.to) : "9999-12-31";
-  if (filter.from || filter.to) {
-    TRY_ASSIGN(const std::string recent, filter.from ? lines_departing_from(db, *filter.from) : "1");
-    sql += fmt::format(" AND id IN (SELECT booking_id FROM booking_lines l WHERE l.depart > ? AND l.arrive < ? AND {})",
-                       recent);
-    params.insert(params.end(), {from, to});
-  }
-
-  Matches matches;
-  TRY(db_for_each(db, sql + " ORDER BY id", params, [&](const Row& row) {
-    if (search.matches(row)) matches.push_back({.id = row.integer(0)});
-  }));
-  return matches;
+  const auto scan = [&](std::string_view lines) -> Result<Matches> {
+    const std::string query =
+        lines.empty() ? sql : fmt::format("{} AND id IN (SELECT booking_id FROM booking_lines l WHERE {})", sql, lines);
+    Matches matches;
+    TRY(db_for_each(db, query + " ORDER BY id", params, [&](const Row& row) {
+      if (search.matches(row)) matches.push_back({.id = row.integer(0)});
+    }));
+    return matches;
+  };
+  if (!filter.from && !filter.to) return scan("");
+  params.insert(params.end(), {from, to});
+  if (!filter.from) return scan("l.depart > ? AND l.arrive < ?");
+  return read_lines_departing_from(db, *filter.from, [&](const std::string& earliest) {
+    return scan("l.depart > ? AND l.arrive < ? AND " + lines_arriving_from(earliest));
+  });
 }
 
 /// A condition that the lines of all the matches meet. Beyond some number, reading past the others' lines is faster
