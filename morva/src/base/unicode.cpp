@@ -98,6 +98,10 @@ std::string to_lower_in_context(std::u32string_view text) {
 
 }  // namespace
 
+bool is_ascii(std::string_view text) {
+  return ascii_length(text) == text.size();
+}
+
 bool is_valid_utf8(std::string_view text) {
   for (text.remove_prefix(ascii_length(text)); !text.empty(); text.remove_prefix(ascii_length(text))) {
     const Decoded first = decode_first(text);

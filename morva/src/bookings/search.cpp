@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "base/case_folding.h"
 #include "base/text.h"
 #include "base/unicode.h"
 #include "bookings/line_window.h"
@@ -24,22 +25,23 @@ class Search {
   Search(std::string_view text, std::optional<BookingId> with_that_code)
       : with_that_code_(with_that_code), lower_(to_lower(text)), digits_(digit_text(text)) {}
 
-  /// What it needs of a booking. Reading cells is most of what a search costs, so the texts come as the lines of one.
+  /// What it needs of a booking.
   std::string columns() const {
     if (lower_.empty()) return "id";
-    return fmt::format("id, guest_name || '\n' || guest_email || '\n' || channel_ref{}",
-                       tries_phones() ? ", guest_phone" : "");
+    return fmt::format("id, guest_name, guest_email, channel_ref{}", tries_phones() ? ", guest_phone" : "");
   }
 
-  /// The empty text matches every row.
-  bool matches(const Row& row) const {
-    return lower_.empty() || row.integer(0) == with_that_code_ || is_in_one_of(row.text(1)) ||
-           (tries_phones() && contains(digit_text(row.text(2)), digits_));
+  /// The empty text matches every row. The texts are matched where they lie, and lowered only where they could
+  /// match.
+  bool matches(const RowView& row) const {
+    return lower_.empty() || row.integer(0) == with_that_code_ || is_in(row.text(1)) || is_in(row.text(2)) ||
+           is_in(row.text(3)) || (tries_phones() && contains(digit_text(row.text(4)), digits_));
   }
 
  private:
-  bool is_in_one_of(std::string_view lines) const {
-    return !spans_lines_ && (contains(lines, lower_) || (has_cased_letter_ && contains(to_lower(lines), lower_)));
+  /// As if the three texts were the lines of one, which no line break could be found in.
+  bool is_in(std::string_view text) const {
+    return !spans_lines_ && (contains(text, lower_) || (has_cased_letter_ && lowered_contains(text, lower_)));
   }
 
   bool tries_phones() const { return digits_.size() >= MIN_PHONE_DIGITS; }
@@ -92,7 +94,7 @@ Result<Matches> find_matches(Db& db, const BookingFilter& filter) {
     const std::string query =
         lines.empty() ? sql : fmt::format("{} AND id IN (SELECT booking_id FROM booking_lines l WHERE {})", sql, lines);
     Matches matches;
-    TRY(db_for_each(db, query + " ORDER BY id", params, [&](const Row& row) {
+    TRY(db_scan(db, query + " ORDER BY id", params, [&](const RowView& row) {
       if (search.matches(row)) matches.push_back({.id = row.integer(0)});
     }));
     return matches;
