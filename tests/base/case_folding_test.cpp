@@ -31,9 +31,9 @@ TEST(CaseFoldingTest, FindsWhatLoweringEverythingFinds) {
                                           "i", "i̇st", "İST",   "k",      "ke", "kelvin",  "ǆem", "민", "EXAMPLE"};
   for (const std::string& search : searches) {
     const std::string lower = to_lower(search);
+    const LoweredText folded(lower);
     for (const std::string& text : texts) {
-      EXPECT_EQ(lowered_contains(text, lower), to_lower(text).find(lower) != std::string::npos)
-          << text << " / " << search;
+      EXPECT_EQ(folded.is_in(text), to_lower(text).find(lower) != std::string::npos) << text << " / " << search;
     }
   }
 }

@@ -16,11 +16,13 @@ constexpr std::string_view CAPITAL_I_WITH_DOT = "\u0130";
 
 bool contains_in_any_case(std::string_view text, std::string_view lower_ascii) {
   if (lower_ascii.size() > text.size()) return false;
-  for (std::size_t start = 0; start + lower_ascii.size() <= text.size(); ++start) {
-    if (std::ranges::equal(text.substr(start, lower_ascii.size()), lower_ascii, {},
-                           [](char c) { return ascii_lower(c); })) {
-      return true;
-    }
+  const char first = lower_ascii.front();
+  const std::string_view rest = lower_ascii.substr(1);
+  const std::size_t last_start = text.size() - lower_ascii.size();
+  for (std::size_t start = 0; start <= last_start; ++start) {
+    if (ascii_lower(text[start]) != first) continue;
+    const std::string_view candidate = text.substr(start + 1, rest.size());
+    if (std::ranges::equal(candidate, rest, {}, [](char c) { return ascii_lower(c); })) return true;
   }
   return false;
 }
@@ -43,20 +45,25 @@ const std::vector<std::string>& sources_of(char32_t c) {
 
 }  // namespace
 
-bool lowered_contains(std::string_view text, std::string_view lower) {
-  if (lower.empty()) return true;
-  if (is_ascii(lower)) {
-    if (!contains(text, KELVIN_SIGN) && !contains(text, CAPITAL_I_WITH_DOT)) return contains_in_any_case(text, lower);
+LoweredText::LoweredText(std::string lower) : lower_(std::move(lower)), ascii_(is_ascii(lower_)) {
+  if (ascii_) return;
+  const std::u32string characters = code_points(lower_);
+  sources_ = &sources_of(*std::ranges::find_if(characters, [](char32_t c) { return c >= 0x80; }));
+}
+
+bool LoweredText::is_in(std::string_view text) const {
+  if (lower_.empty()) return true;
+  if (ascii_) {
+    if (is_ascii(text) || (!contains(text, KELVIN_SIGN) && !contains(text, CAPITAL_I_WITH_DOT))) {
+      return contains_in_any_case(text, lower_);
+    }
   } else {
     if (is_ascii(text)) return false;
-    const std::u32string characters = code_points(lower);
-    const char32_t first_other = *std::ranges::find_if(characters, [](char32_t c) { return c >= 0x80; });
-    const auto& sources = sources_of(first_other);
-    if (std::ranges::none_of(sources, [&](const std::string& source) { return contains(text, source); })) {
+    if (std::ranges::none_of(*sources_, [&](const std::string& source) { return contains(text, source); })) {
       return false;
     }
   }
-  return contains(to_lower(text), lower);
+  return contains(to_lower(text), lower_);
 }
 
 std::vector<std::string> case_forms_of_beginning(std::string_view lower, std::size_t most) {

@@ -10,10 +10,24 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
+
 namespace vendalune {
 
-/// Whether `to_lower(text)` contains `lower`, a text that `to_lower` leaves as it is. Any thread may call it.
-bool lowered_contains(std::string_view text, std::string_view lower);
+/// A text that `to_lower` leaves as it is, to be looked for in many others.
+class LoweredText {
+ public:
+  explicit LoweredText(std::string lower);
+
+  /// Whether `to_lower(text)` contains it.
+  bool is_in(std::string_view text) const;
+
+ private:
+  std::string lower_;
+  bool ascii_;
+  /// Outside ASCII: what its first character can be before lowering.
+  const std::vector<std::string>* sources_ = nullptr;
+};
 
 /// Each way in which a text can begin that `to_lower` makes begin as `lower` does, over as many of the first ASCII
 /// characters of `lower` as allow at most `most` ways. None when `lower` does not begin with ASCII.

@@ -41,7 +41,7 @@ class Search {
  private:
   /// As if the three texts were the lines of one, which no line break could be found in.
   bool is_in(std::string_view text) const {
-    return !spans_lines_ && (contains(text, lower_) || (has_cased_letter_ && lowered_contains(text, lower_)));
+    return !spans_lines_ && (contains(text, lower_) || (has_cased_letter_ && folded_.is_in(text)));
   }
 
   bool tries_phones() const { return digits_.size() >= MIN_PHONE_DIGITS; }
@@ -50,6 +50,7 @@ class Search {
   std::string lower_;
   std::string digits_;
   bool spans_lines_ = contains(lower_, "\n");
+  LoweredText folded_{lower_};
   /// Digits, and scripts without capitals, are found as they stand. The dot above is half of a lowered "İ".
   bool has_cased_letter_ = to_upper(lower_) != lower_ || contains(lower_, "\u0307");
 };
@@ -107,23 +108,18 @@ Result<Matches> find_matches(Db& db, const BookingFilter& filter) {
   });
 }
 
-/// A condition that the lines of all the matches meet. Beyond some number, reading past the others' lines is faster
-/// than looking up each booking.
+/// The lines of the matches. Beyond some number, reading past the others' lines is faster than looking up each
+/// booking, and faster still in the order in which they are stored than in that of an index.
 std::string lines_of(const Matches& matches) {
-  if (matches.size() > MOST_LOOKUPS) {
-    return fmt::format("booking_id BETWEEN {} AND {}", matches.front().id, matches.back().id);
-  }
-  return fmt::format("booking_id IN ({})", fmt::join(ids_of(matches), ","));
+  if (matches.size() > MOST_LOOKUPS) return "SELECT booking_id, arrive FROM booking_lines NOT INDEXED";
+  return fmt::format("SELECT booking_id, arrive FROM booking_lines WHERE booking_id IN ({})",
+                     fmt::join(ids_of(matches), ","));
 }
 
 Result<void> add_first_nights(Db& db, Matches& matches) {
-  const std::string sql =
-      fmt::format("SELECT booking_id, arrive FROM booking_lines WHERE {} ORDER BY 1", lines_of(matches));
-  auto match = matches.begin();
-  return db_for_each(db, sql, {}, [&](const Row& row) {
-    const BookingId id = row.integer(0);
-    while (match->id < id) ++match;
-    if (match->id != id) return;
+  return db_scan(db, lines_of(matches), {}, [&](const RowView& row) {
+    const auto match = std::ranges::lower_bound(matches, row.integer(0), {}, &Match::id);
+    if (match == matches.end() || match->id != row.integer(0)) return;
     const DayNumber arrive = stored_day(row.text(1));
     if (match->first_night == NO_LINES || arrive < match->first_night) match->first_night = arrive;
   });
