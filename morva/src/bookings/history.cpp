@@ -19,6 +19,15 @@ std::optional<std::string> phone_key(std::string_view phone) {
   return digits;
 }
 
+/// Whether `phone` has `key` as its last digits: asked of every booking, so it makes no text of them.
+bool has_phone_key(std::string_view phone, std::string_view key) {
+  auto wanted = key.rbegin();
+  for (auto c = phone.rbegin(); c != phone.rend() && wanted != key.rend(); ++c) {
+    if (is_ascii_digit(*c) && *c != *wanted++) return false;
+  }
+  return wanted == key.rend();
+}
+
 struct Visit {
   std::string arrive;
   BookingId id = 0;
@@ -30,7 +39,7 @@ Result<std::vector<Visit>> other_visits(Db& db, BookingId id, const std::string&
   // Every booking's phone is looked at, so it is only lent, and the few that match are read again.
   std::vector<BookingId> ids;
   TRY(db_scan(db, "SELECT id, guest_phone FROM bookings WHERE id <> ?", {id}, [&](const RowView& row) {
-    if (phone_key(row.text(1)) == key) ids.push_back(row.integer(0));
+    if (has_phone_key(row.text(1), key)) ids.push_back(row.integer(0));
   }));
   if (ids.empty()) return std::vector<Visit>();
   return db_query(db,
