@@ -86,7 +86,7 @@ class BulkInsert {
 class HistoryWriter {
  public:
   HistoryWriter(Db& db, DayNumber today, int years)
-      : db_(db), today_(today), days_(years * DAYS_PER_YEAR + years / 4), guests_(years * GUESTS_PER_YEAR) {}
+      : db_(db), today_(today), years_(years), guests_(years * GUESTS_PER_YEAR) {}
 
   /// Day by day, so that the rows of one unit lie scattered over the file as they would in real use.
   Result<void> write() {
@@ -94,8 +94,8 @@ class HistoryWriter {
     TRY(db_exec(db_, "PRAGMA defer_foreign_keys=ON;"));
     TRY_ASSIGN(const UnitCatalogue units, unit_catalogue(db_));
     std::vector<DayNumber> free_from(units.size());
-    const DayNumber end = today_ + BOOKED_AHEAD - LONGEST_STAY;
-    for (DayNumber day = end - days_; day < end; ++day) {
+    const DayNumber end = history_start(today_, 0);
+    for (DayNumber day = history_start(today_, years_); day < end; ++day) {
       for (std::size_t index = 0; index < units.size(); ++index) {
         if (day < free_from[index] || below(100) >= TAKEN_PERCENT) continue;
         free_from[index] = day + 1 + below(LONGEST_STAY);
@@ -147,7 +147,7 @@ class HistoryWriter {
 
   Db& db_;
   DayNumber today_;
-  DayNumber days_;
+  int years_;
   int guests_;
   BookingId last_id_ = 0;
   std::mt19937 random_{10};
@@ -160,10 +160,14 @@ class HistoryWriter {
 
 }  // namespace
 
-Result<std::string> fill_history(Db& db, UnixTime now, int years) {
+DayNumber history_start(DayNumber today, int years) {
+  return today + BOOKED_AHEAD - LONGEST_STAY - (years * DAYS_PER_YEAR + years / 4);
+}
+
+Result<std::string> fill_history(Db& db, DayNumber today, UnixTime now, int years) {
   TRY_ASSIGN(const User owner, insert_user(db, {.login = "owner", .name = "Olive", .role = Role::Owner}, now));
   TRY(add_property(db));
-  TRY(HistoryWriter(db, day_of(now), years).write());
+  TRY(HistoryWriter(db, today, years).write());
   TRY_ASSIGN(const auto session, create_session(db, owner, now));
   return session.token;
 }

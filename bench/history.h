@@ -14,7 +14,10 @@ inline constexpr int BEDS_PER_DORM = 8;
 /// No stay reaches this many days beyond today.
 inline constexpr DayNumber BOOKED_AHEAD = 190;
 
-/// Fills a new database with the hostel's last `years` years, and gives the session token of its owner.
-Result<std::string> fill_history(Db& db, UnixTime now, int years);
+/// The first day of a history of `years` years that runs up to `today`.
+DayNumber history_start(DayNumber today, int years);
+
+/// Fills a new database with the hostel's `years` years up to `today`, and gives the session token of its owner.
+Result<std::string> fill_history(Db& db, DayNumber today, UnixTime now, int years);
 
 }  // namespace vendalune::bench

@@ -49,15 +49,15 @@ double median(Timings timings) {
 }
 
 /// Gives the owner's session token.
-std::string create_data(const Path& data_dir, UnixTime now, int years) {
+std::string create_data(const Path& data_dir, DayNumber today, int years) {
   must(create_private_folder(data_dir));
   must(prepare_database(data_dir));
   Db db = must(open_db(database_path(data_dir)));
   // Only for the filling, which is one huge transaction.
   must(db_exec(db, "PRAGMA cache_size=-200000; PRAGMA temp_store=MEMORY;"));
   std::string token;
-  const double took =
-      time_of([&] { token = must(run_in_transaction(db, [&] { return fill_history(db, now, years); })); });
+  const double took = time_of(
+      [&] { token = must(run_in_transaction(db, [&] { return fill_history(db, today, now_unix(), years); })); });
   fmt::print("{} years: {} bookings, written in {:.1f} s\n", years,
              must(db_integer(db, "SELECT COUNT(*) FROM bookings")), took / 1000);
   return token;
@@ -134,10 +134,10 @@ bool phones_on_the_board(const test::Client& client, DayNumber today) {
 }
 
 /// One history, on a server of its own.
-Size time_history(int years, UnixTime now, bool& all_met) {
+Size time_history(int years, DayNumber today, bool& all_met) {
   const test::TemporaryFolder app_data;
   const Path data_dir = app_data.path() / "Vendalune";
-  const std::string cookie = "vds=" + create_data(data_dir, now, years);
+  const std::string cookie = "vds=" + create_data(data_dir, today, years);
 
   std::optional<test::ServeProcess> server;
   const auto client = [&] { return test::Client(server.value().port()).with_header("cookie", cookie); };
@@ -148,8 +148,8 @@ Size time_history(int years, UnixTime now, bool& all_met) {
   fmt::print("from start to first reply: {:.0f} ms\n", start_up);
 
   std::vector<Step> steps;
-  Size size = time_one_client(years, client(), database_path(data_dir), day_of(now), steps);
-  if (years == PHONES_YEARS) all_met &= phones_on_the_board(client(), day_of(now));
+  Size size = time_one_client(years, client(), database_path(data_dir), today, steps);
+  if (years == PHONES_YEARS) all_met &= phones_on_the_board(client(), today);
 
   const std::int64_t peak_mib = (server.value().peak_memory_kib() + 1023) / 1024;
   const bool lean = years != PHONES_YEARS || peak_mib <= MEMORY_LIMIT_MIB;
@@ -197,15 +197,23 @@ bool print_table(const std::vector<Size>& sizes, const std::vector<Step>& steps)
   return all_met;
 }
 
+/// The hostel's today: the real one, or a later day where the longest history would otherwise begin before the
+/// first day that the program takes, as no property could have stored it.
+DayNumber hostel_today(int years) {
+  const DayNumber first_day = date_to_day("2000-01-01").value();
+  return std::max(day_of(now_unix()), first_day - history_start(0, years));
+}
+
 bool run() {
-  const UnixTime now = now_unix();
+  const DayNumber today = hostel_today(YEARS.back());
+  fmt::print("The hostel's today: {}\n", day_to_date(today));
   bool all_met = true;
   std::vector<Size> sizes;
-  for (const int years : YEARS) sizes.push_back(time_history(years, now, all_met));
+  for (const int years : YEARS) sizes.push_back(time_history(years, today, all_met));
 
   // Names and goals alike in every round.
   const test::Client nobody(0);
-  return print_table(sizes, desk_round(nobody, day_of(now), 0)) && all_met;
+  return print_table(sizes, desk_round(nobody, today, 0)) && all_met;
 }
 
 }  // namespace
@@ -214,8 +222,9 @@ bool run() {
 /// `vendalune-bench YEARS APP_DATA` only writes the hostel, for a profiler to run vendalune-serve on.
 int main(int count, char** arguments) try {
   if (count == 3) {
+    const int years = std::stoi(arguments[1]);
     const std::string token = vendalune::bench::create_data(vendalune::Path(arguments[2]) / "Vendalune",
-                                                            vendalune::now_unix(), std::stoi(arguments[1]));
+                                                            vendalune::bench::hostel_today(years), years);
     fmt::print("cookie: vds={}\n", token);
     return 0;
   }
