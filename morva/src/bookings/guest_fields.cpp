@@ -90,8 +90,10 @@ Result<void> require_free_reference(Db& db, const GuestFields& fields, std::opti
   const auto beginnings = case_forms_of_beginning(wanted, MOST_REFERENCE_BEGINNINGS);
   if (beginnings.empty()) TRY(look_among("", {fields.channel_id, own_id}));
   for (const std::string& beginning : beginnings) {
-    // No text holds the byte 0xFF, so this bounds all that begin so.
-    const std::string after = beginning + "\xFF";
+    // All that begin so, whatever bytes follow, lie below the beginning with its last byte raised; that byte is
+    // ASCII or the last of the Kelvin sign.
+    std::string after = beginning;
+    ++after.back();
     TRY(look_among(" AND channel_ref >= ? AND channel_ref < ?", {fields.channel_id, own_id, beginning, after}));
     if (holder) break;
   }
