@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ten_years.h"
+#include "history.h"
 
 namespace vendalune::bench {
 namespace {
@@ -45,18 +45,22 @@ std::vector<Step> desk_round(const test::Client& client, DayNumber today, int nu
     require_success(client.post(fmt::format("/api/bookings/{}/checkin", *id), R"({"all":true})"));
   };
 
+  constexpr Goals daily{.growth = 1.3, .signed_in = 3};
+  constexpr Goals wider{.growth = 1.3, .signed_in = 5};
+  constexpr Goals every_booking{.scans = 2};
   return {
-      {"today board", 3, get("/api/today?date=" + date)},
-      {"14-day calendar", 3, get("/api/calendar?days=14&from=" + date)},
-      {"availability", 3, get(fmt::format("/api/availability?from={}&to={}", date, day_to_date(today + 3)))},
-      {"cleaning board", 3, get("/api/cleaning?date=" + date)},
-      {"creating a booking", 3, create},
-      {"booking list from today", 4, get("/api/bookings?from=" + date)},
-      {"booking detail page", 5, open},
-      {"check-in", 5, check_in},
-      {"search for a name", 12, get("/api/bookings?status=all&q=m%C3%BCller")},
-      {"search for a phone number", 12, get("/api/bookings?status=all&q=1000-1237")},
-      {"search that finds nearly all", 12, get("/api/bookings?status=all&q=example")},
+      {"today board", daily, get("/api/today?date=" + date)},
+      {"14-day calendar", wider, get("/api/calendar?days=14&from=" + date)},
+      {"62-day calendar", wider, get("/api/calendar?days=62&from=" + date)},
+      {"availability", daily, get(fmt::format("/api/availability?from={}&to={}", date, day_to_date(today + 3)))},
+      {"cleaning board", daily, get("/api/cleaning?date=" + date)},
+      {"creating a booking", {.growth = 1.3}, create},
+      {"booking list from today", wider, get("/api/bookings?from=" + date)},
+      {"booking detail page", every_booking, open},
+      {"check-in", every_booking, check_in},
+      {"search for a name", every_booking, get("/api/bookings?status=all&q=m%C3%BCller")},
+      {"search for a phone number", every_booking, get("/api/bookings?status=all&q=1000-1237")},
+      {"search that finds nearly all", every_booking, get("/api/bookings?status=all&q=example")},
   };
 }
 

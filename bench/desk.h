@@ -1,4 +1,4 @@
-// The requests that the benchmark times.
+// The requests that the benchmark times, with the goals that they are to meet.
 #pragma once
 
 #include <functional>
@@ -11,10 +11,19 @@ namespace vendalune::bench {
 /// Throws unless the server did what it was asked.
 test::Reply require_success(test::Reply reply);
 
+/// Each goal that is not 0 applies.
+struct Goals {
+  /// With the longest history, at most this many times as long as with the shortest.
+  double growth = 0;
+  /// At every size, at most this many bare scans of the booking lines.
+  double scans = 0;
+  /// At every size, at most this many times as long as GET /api/me.
+  double signed_in = 0;
+};
+
 struct Step {
   std::string_view name;
-  /// The most that it may take, in floors.
-  int limit = 0;
+  Goals goals;
   /// Sends the request, and requires its success.
   std::function<void()> run;
 };

@@ -1,17 +1,20 @@
-// vendalune-bench: times real requests to vendalune-serve on ten years of bookings, and fails when one misses its
-// limit. The limits are multiples of the floor, one bare scan of the booking lines, so they hold on any machine.
+// vendalune-bench: times real requests to vendalune-serve on the same hostel after 3, 10 and 30 years, and fails when
+// one misses its goal. The goals are ratios: to the same request on the shortest history, or to a floor measured in
+// the same run (one bare scan of the booking lines, and a signed-in request that reads nothing), so they hold on any
+// machine.
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <map>
 
 #include "db/transaction.h"
 #include "desk.h"
+#include "history.h"
 #include "support/files.h"
 #include "support/linux/serve_process.h"
-#include "ten_years.h"
 #include "upgrade/upgrade.h"
 
 namespace vendalune::bench {
@@ -19,10 +22,17 @@ namespace {
 
 using test::must;
 
-constexpr int ROUNDS_ALONE = 31;
-constexpr int CLIENTS = 16;
-constexpr int ROUNDS_PER_CLIENT = 4;
-constexpr int MEMORY_LIMIT_MIB = 150;
+constexpr std::array YEARS{3, 10, 30};
+constexpr int ROUNDS_ALONE = 21;
+/// The phones are let loose on this history.
+constexpr int PHONES_YEARS = 10;
+constexpr int PHONES = 64;
+constexpr std::chrono::seconds PHONES_TIME(3);
+/// Of the replies a second that the phones get from GET /api/me.
+constexpr double PHONES_SHARE_GOAL = 0.25;
+constexpr std::int64_t MEMORY_LIMIT_MIB = 150;
+
+constexpr std::string_view ME = "/api/me";
 
 /// In milliseconds.
 using Timings = std::vector<double>;
@@ -38,19 +48,18 @@ double median(Timings timings) {
   return timings.at(timings.size() / 2);
 }
 
-std::string_view verdict(bool within_limit) {
-  return within_limit ? "" : "  OVER THE LIMIT";
-}
-
 /// Gives the owner's session token.
-std::string create_data(const Path& data_dir, UnixTime now) {
+std::string create_data(const Path& data_dir, DayNumber today, int years) {
   must(create_private_folder(data_dir));
   must(prepare_database(data_dir));
   Db db = must(open_db(database_path(data_dir)));
   // Only for the filling, which is one huge transaction.
   must(db_exec(db, "PRAGMA cache_size=-200000; PRAGMA temp_store=MEMORY;"));
-  std::string token = must(run_in_transaction(db, [&] { return fill_ten_years(db, now); }));
-  fmt::print("{} bookings\n", must(db_integer(db, "SELECT COUNT(*) FROM bookings")));
+  std::string token;
+  const double took = time_of(
+      [&] { token = must(run_in_transaction(db, [&] { return fill_history(db, today, now_unix(), years); })); });
+  fmt::print("{} years: {} bookings, written in {:.1f} s\n", years,
+             must(db_integer(db, "SELECT COUNT(*) FROM bookings")), took / 1000);
   return token;
 }
 
@@ -59,58 +68,76 @@ void scan_lines(const Path& db_path, DayNumber today) {
   must(db_integer(db, "SELECT count(*) FROM booking_lines NOT INDEXED WHERE depart > ?", {day_to_date(today)}));
 }
 
-/// The floor is timed between the requests, so that whatever else the machine is doing weighs on both alike.
-bool time_one_client(const test::Client& client, const Path& db_path, DayNumber today) {
-  std::vector<Step> steps;
-  Timings floors;
+/// The medians of one history.
+struct Size {
+  int years = 0;
+  double scan = 0;
+  double signed_in = 0;
+  std::map<std::string_view, double> steps;
+};
+
+/// The floors are timed between the requests, so that whatever else the machine is doing weighs on all alike.
+Size time_one_client(int years, const test::Client& client, const Path& db_path, DayNumber today,
+                     std::vector<Step>& steps) {
+  Timings scans;
+  Timings signed_in;
   std::map<std::string_view, Timings> timings;
   for (int round = 0; round < ROUNDS_ALONE; ++round) {
     steps = desk_round(client, today, round);
     for (const Step& step : steps) {
-      floors.push_back(time_of([&] { scan_lines(db_path, today); }));
+      scans.push_back(time_of([&] { scan_lines(db_path, today); }));
+      signed_in.push_back(time_of([&] { require_success(client.get(ME)); }));
       timings[step.name].push_back(time_of(step.run));
     }
   }
-
-  const double floor = median(floors);
-  fmt::print("\n{:<30}{:>10}{:>8}{:>7}\n", "", "median ms", "floors", "limit");
-  fmt::print("{:<30}{:>10.1f}{:>8.1f}\n", "floor", floor, 1.0);
-  bool all_within = true;
-  for (const Step& step : steps) {
-    const double time = median(timings.at(step.name));
-    const bool within = time <= step.limit * floor;
-    fmt::print("{:<30}{:>10.1f}{:>8.1f}{:>7}{}\n", step.name, time, time / floor, step.limit, verdict(within));
-    all_within &= within;
-  }
-  return all_within;
+  Size size{.years = years, .scan = median(scans), .signed_in = median(signed_in)};
+  for (const auto& [name, times] : timings) size.steps[name] = median(times);
+  return size;
 }
 
-void time_many_clients(const test::Client& client, DayNumber today) {
-  const auto work = [&](int first_round) {
-    Timings timings;
-    for (int round = first_round; round < first_round + ROUNDS_PER_CLIENT; ++round) {
-      for (const Step& step : desk_round(client, today, round)) timings.push_back(time_of(step.run));
+struct Throughput {
+  double per_second = 0;
+  int failed = 0;
+};
+
+/// Every phone sends `target` again and again, each as soon as its last reply came.
+Throughput many_phones(const test::Client& client, std::string_view target) {
+  std::atomic<int> replies = 0;
+  std::atomic<int> failed = 0;
+  const auto deadline = std::chrono::steady_clock::now() + PHONES_TIME;
+  const auto phone = [&] {
+    while (std::chrono::steady_clock::now() < deadline) {
+      try {
+        ++(client.get(target).status == 200 ? replies : failed);
+      } catch (const std::exception&) {
+        ++failed;
+      }
     }
-    return timings;
   };
-
-  Timings all;
-  const double total = time_of([&] {
-    std::array<std::future<Timings>, CLIENTS> clients;
-    for (int index = 0; index < CLIENTS; ++index) {
-      clients.at(index) = std::async(std::launch::async, work, ROUNDS_ALONE + index * ROUNDS_PER_CLIENT);
-    }
-    for (auto& timings : clients) std::ranges::copy(timings.get(), std::back_inserter(all));
-  });
-  fmt::print("\n{} clients at once: {:.0f} requests a second, the slowest in {:.0f} ms, none of {} failed\n", CLIENTS,
-             static_cast<double>(all.size()) / total * 1000, std::ranges::max(all), all.size());
+  std::vector<std::future<void>> phones;
+  for (int index = 0; index < PHONES; ++index) phones.push_back(std::async(std::launch::async, phone));
+  for (auto& running : phones) running.get();
+  return {.per_second = replies / std::chrono::duration<double>(PHONES_TIME).count(), .failed = failed};
 }
 
-bool run() {
-  const UnixTime now = now_unix();
+bool phones_on_the_board(const test::Client& client, DayNumber today) {
+  const Throughput me = many_phones(client, ME);
+  const Throughput board = many_phones(client, "/api/today?date=" + day_to_date(today));
+  const double share = board.per_second / me.per_second;
+  const bool within = share >= PHONES_SHARE_GOAL && board.failed == 0 && me.failed == 0;
+  fmt::print(
+      "{} phones at {} years: {:.0f} today boards a second, {:.0f} GET {} a second: {:.2f} of it, goal {}; "
+      "{} and {} failed{}\n",
+      PHONES, PHONES_YEARS, board.per_second, me.per_second, ME, share, PHONES_SHARE_GOAL, board.failed, me.failed,
+      within ? "" : "  MISSED");
+  return within;
+}
+
+/// One history, on a server of its own.
+Size time_history(int years, DayNumber today, bool& all_met) {
   const test::TemporaryFolder app_data;
   const Path data_dir = app_data.path() / "Vendalune";
-  const std::string cookie = "vds=" + create_data(data_dir, now);
+  const std::string cookie = "vds=" + create_data(data_dir, today, years);
 
   std::optional<test::ServeProcess> server;
   const auto client = [&] { return test::Client(server.value().port()).with_header("cookie", cookie); };
@@ -120,19 +147,89 @@ bool run() {
   });
   fmt::print("from start to first reply: {:.0f} ms\n", start_up);
 
-  const bool fast = time_one_client(client(), database_path(data_dir), day_of(now));
-  time_many_clients(client(), day_of(now));
+  std::vector<Step> steps;
+  Size size = time_one_client(years, client(), database_path(data_dir), today, steps);
+  if (years == PHONES_YEARS) all_met &= phones_on_the_board(client(), today);
 
   const std::int64_t peak_mib = (server.value().peak_memory_kib() + 1023) / 1024;
-  const bool lean = peak_mib <= MEMORY_LIMIT_MIB;
-  fmt::print("server's peak memory: {} MiB, limit {}{}\n", peak_mib, MEMORY_LIMIT_MIB, verdict(lean));
-  return fast && lean;
+  const bool lean = years != PHONES_YEARS || peak_mib <= MEMORY_LIMIT_MIB;
+  fmt::print("server's peak memory: {} MiB{}\n\n", peak_mib,
+             years == PHONES_YEARS ? fmt::format(", goal {}{}", MEMORY_LIMIT_MIB, lean ? "" : "  MISSED") : "");
+  all_met &= lean;
+  return size;
+}
+
+/// "1.12 / 1.3", and whether it is within; nothing for a goal of 0.
+std::string goal_cell(double value, double goal, bool& all_met) {
+  if (goal == 0) return "";
+  const bool within = value <= goal;
+  all_met &= within;
+  return fmt::format("{:.2f} / {}{}", value, goal, within ? "" : " MISSED");
+}
+
+bool print_table(const std::vector<Size>& sizes, const std::vector<Step>& steps) {
+  std::string head = fmt::format("{:<30}", "median ms");
+  for (const Size& size : sizes) head += fmt::format("{:>10}", fmt::format("{} years", size.years));
+  fmt::print("{}{:>18}{:>18}{:>22}\n", head, "growth / goal", "scans / goal", "GET /api/me / goal");
+  const auto row = [&](std::string_view name, auto value) {
+    std::string line = fmt::format("{:<30}", name);
+    for (const Size& size : sizes) line += fmt::format("{:>10.1f}", value(size));
+    return line;
+  };
+  fmt::print("{}\n", row("bare scan of the lines", [](const Size& size) { return size.scan; }));
+  fmt::print("{}\n", row("GET /api/me", [](const Size& size) { return size.signed_in; }));
+
+  bool all_met = true;
+  for (const Step& step : steps) {
+    const auto time = [&](const Size& size) { return size.steps.at(step.name); };
+    double scans = 0;
+    double signed_in = 0;
+    for (const Size& size : sizes) {
+      scans = std::max(scans, time(size) / size.scan);
+      signed_in = std::max(signed_in, time(size) / size.signed_in);
+    }
+    const double growth = time(sizes.back()) / time(sizes.front());
+    fmt::print("{}{:>18}{:>18}{:>22}\n", row(step.name, time), goal_cell(growth, step.goals.growth, all_met),
+               goal_cell(scans, step.goals.scans, all_met), goal_cell(signed_in, step.goals.signed_in, all_met));
+  }
+  fmt::print("Growth is the time at {} years over the time at {}; the floors are the worst at any size.\n",
+             sizes.back().years, sizes.front().years);
+  return all_met;
+}
+
+/// The hostel's today: the real one, or a later day where the longest history would otherwise begin before the
+/// first day that the program takes, as no property could have stored it.
+DayNumber hostel_today(int years) {
+  const DayNumber first_day = date_to_day("2000-01-01").value();
+  return std::max(day_of(now_unix()), first_day - history_start(0, years));
+}
+
+bool run() {
+  const DayNumber today = hostel_today(YEARS.back());
+  fmt::print("The hostel's today: {}\n", day_to_date(today));
+  bool all_met = true;
+  std::vector<Size> sizes;
+  for (const int years : YEARS) sizes.push_back(time_history(years, today, all_met));
+
+  // Names and goals alike in every round.
+  const test::Client nobody(0);
+  return print_table(sizes, desk_round(nobody, today, 0)) && all_met;
 }
 
 }  // namespace
 }  // namespace vendalune::bench
 
-int main() try { return vendalune::bench::run() ? 0 : 1; } catch (const std::exception& error) {
+/// `vendalune-bench YEARS APP_DATA` only writes the hostel, for a profiler to run vendalune-serve on.
+int main(int count, char** arguments) try {
+  if (count == 3) {
+    const int years = std::stoi(arguments[1]);
+    const std::string token = vendalune::bench::create_data(vendalune::Path(arguments[2]) / "Vendalune",
+                                                            vendalune::bench::hostel_today(years), years);
+    fmt::print("cookie: vds={}\n", token);
+    return 0;
+  }
+  return vendalune::bench::run() ? 0 : 1;
+} catch (const std::exception& error) {
   fmt::print(stderr, "benchmark failed: {}\n", error.what());
   return 1;
 }

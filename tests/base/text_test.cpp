@@ -45,6 +45,27 @@ TEST(UnicodeTest, InvalidBytesAreReplaced) {
   }
 }
 
+TEST(UnicodeTest, TellsValidTextAsTheDecoderDoes) {
+  const auto judged_alike = [](const std::string& text) {
+    return is_valid_utf8(text) == (to_valid_utf8(text) == text);
+  };
+  std::vector<std::string> texts;
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      const std::string two{static_cast<char>(first), static_cast<char>(second)};
+      texts.push_back(two);
+      for (const int third : {0x41, 0x80, 0xBF, 0xC0}) {
+        const std::string three = two + static_cast<char>(third);
+        if (first >= 0xE0) texts.push_back("ab" + three);
+        for (const int fourth : {0x41, 0x80, 0xBF}) {
+          if (first >= 0xF0) texts.push_back(three + static_cast<char>(fourth));
+        }
+      }
+    }
+  }
+  EXPECT_EQ(std::ranges::count_if(texts, judged_alike), std::ssize(texts));
+}
+
 TEST(HtmlTest, EscapesEverythingButMarkup) {
   EXPECT_EQ(html("<p>{}{}{}</p>", R"("&'<>{}한)", html("<br>"), 7).markup(),
             "<p>&quot;&amp;&#39;&lt;&gt;&#123;&#125;한<br>7</p>");

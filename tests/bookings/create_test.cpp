@@ -130,6 +130,18 @@ TEST_F(CreateBookingTest, AChannelsReferenceIsTakenOnceWhateverItsCase) {
   EXPECT_EQ(from_channel(1, "", "b2").status, 201);
 }
 
+TEST_F(CreateBookingTest, AReferenceIsFoundAmongThoseThatBeginInAnyCase) {
+  const auto from_roamly = [&](std::string_view reference, std::string_view unit) {
+    return try_to_book({line(unit)},
+                       write_json(JsonObject{{"source", "channel"}, {"channel_id", 1}, {"channel_ref", reference}}));
+  };
+  EXPECT_EQ(from_roamly("B\u212A-7", "r1").status, 201);
+  EXPECT_EQ(from_roamly("bk-70", "r2").status, 201);
+  EXPECT_EQ(from_roamly("Bk-7", "b1").summary(), R"(409 {"error":"duplicate_ref","id":1,"code":"1001"})");
+  EXPECT_EQ(from_roamly("BK-70", "b1").summary(), R"(409 {"error":"duplicate_ref","id":2,"code":"1002"})");
+  EXPECT_EQ(from_roamly("BK-", "b1").status, 201);
+}
+
 TEST_F(CreateBookingTest, AFaultHalfWayLeavesNothingBehind) {
   sql("CREATE TRIGGER full BEFORE INSERT ON booking_log BEGIN SELECT RAISE(FAIL, 'disk full'); END");
   const std::string before = dump();

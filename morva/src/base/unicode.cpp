@@ -98,11 +98,33 @@ std::string to_lower_in_context(std::u32string_view text) {
 
 }  // namespace
 
+bool is_ascii(std::string_view text) {
+  return ascii_length(text) == text.size();
+}
+
 bool is_valid_utf8(std::string_view text) {
-  for (text.remove_prefix(ascii_length(text)); !text.empty(); text.remove_prefix(ascii_length(text))) {
-    const Decoded first = decode_first(text);
-    if (!first.valid) return false;
-    text.remove_prefix(first.length);
+  // Every text that a scan reads is checked, so the bytes are judged here rather than decoded.
+  const auto byte = [&](std::size_t index) {
+    return index < text.size() ? static_cast<unsigned char>(text[index]) : 0;
+  };
+  const auto follows = [&](std::size_t index) { return (byte(index) & 0xC0) == 0x80; };
+  for (std::size_t index = ascii_length(text); index < text.size(); index += ascii_length(text.substr(index))) {
+    const unsigned char lead = byte(index);
+    const unsigned char second = byte(index + 1);
+    if (lead < 0xC2 || lead > 0xF4 || !follows(index + 1)) return false;
+    if (lead < 0xE0) {
+      index += 2;
+    } else if (lead < 0xF0) {
+      // Not written longer than it need be, and not half of a UTF-16 pair.
+      if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || !follows(index + 2)) return false;
+      index += 3;
+    } else {
+      if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90) || !follows(index + 2) ||
+          !follows(index + 3)) {
+        return false;
+      }
+      index += 4;
+    }
   }
   return true;
 }

@@ -35,6 +35,8 @@ bool has_white_space(std::string_view text);
 /// Without the white space at both ends.
 std::string_view trim(std::string_view text);
 
+bool is_ascii(std::string_view text);
+
 /// Unicode's full default mapping: "İ" becomes two characters, and "Σ" at the end of a word "ς".
 std::string to_lower(std::string_view text);
 /// The simple mapping, one character for one: "İ" becomes "i".

@@ -4,23 +4,27 @@
 
 #include <unordered_map>
 
+#include "bookings/line_window.h"
+
 namespace vendalune {
 namespace {
 
 /// The code of the booking that arrives first, for each unit that is taken.
 using Occupancy = std::unordered_map<UnitKey, std::string>;
 
-Result<Occupancy> load_occupancy(Db& db, std::string_view from, std::string_view to, std::optional<BookingId> excluded,
-                                 UnixTime now) {
-  const std::string sql = fmt::format(R"(
-      SELECT l.room_id, l.bed_id, b.code FROM booking_lines l JOIN bookings b ON b.id = l.booking_id
-      WHERE l.depart > ? AND l.arrive < ? AND b.id IS NOT ? AND {} ORDER BY l.arrive, b.id)",
-                                      LIVE_BOOKING);
-  Occupancy occupancy;
-  TRY(db_for_each(db, sql, {from, to, excluded, now}, [&](const Row& row) {
-    occupancy.try_emplace(unit_key(row.integer(0), row.optional_integer(1)), row.text(2));
-  }));
-  return occupancy;
+Result<Occupancy> load_occupancy(Db& db, DayNumber arrive, std::string_view from, std::string_view to,
+                                 std::optional<BookingId> excluded, UnixTime now) {
+  return read_lines_departing_from(db, arrive, [&](const std::string& earliest) -> Result<Occupancy> {
+    const std::string sql = fmt::format(R"(
+        SELECT l.room_id, l.bed_id, b.code FROM booking_lines l JOIN bookings b ON b.id = l.booking_id
+        WHERE l.depart > ? AND l.arrive < ? AND {} AND b.id IS NOT ? AND {} ORDER BY l.arrive, b.id)",
+                                        lines_arriving_from(earliest), LIVE_BOOKING);
+    Occupancy occupancy;
+    TRY(db_for_each(db, sql, {from, to, excluded, now}, [&](const Row& row) {
+      occupancy.try_emplace(unit_key(row.integer(0), row.optional_integer(1)), row.text(2));
+    }));
+    return occupancy;
+  });
 }
 
 JsonObject entry_json(const CatalogueUnit& unit, const Occupancy& occupancy) {
@@ -44,7 +48,7 @@ Result<JsonObject> availability(Db& db, const QueryParams& params, UnixTime now)
 
   const std::string from = day_to_date(arrive);
   const std::string to = day_to_date(depart);
-  TRY_ASSIGN(const Occupancy occupancy, load_occupancy(db, from, to, excluded, now));
+  TRY_ASSIGN(const Occupancy occupancy, load_occupancy(db, arrive, from, to, excluded, now));
   TRY_ASSIGN(const UnitCatalogue units, unit_catalogue(db));
   const auto to_entry = [&](const CatalogueUnit& unit) { return entry_json(unit, occupancy); };
   return JsonObject{{"from", from}, {"to", to}, {"units", json_array(units, to_entry)}};

@@ -76,7 +76,8 @@ Result<JsonObject> calendar_timeline(Db& db, const QueryParams& params, Calendar
   const std::string to = day_to_date(first_day + days);
 
   TRY_ASSIGN(const UnitCatalogue units, unit_catalogue(db));
-  TRY_ASSIGN(const auto bookings, live_bookings_with_line(db, "l.depart > ? AND l.arrive < ?", {from, to}, now));
+  TRY_ASSIGN(const auto bookings,
+             live_bookings_with_line(db, "l.depart > ? AND l.arrive < ?", {from, to}, first_day, now));
   const auto blocks = lay_out_blocks(units, bookings, from, to);
   return JsonObject{
       {"from", from},

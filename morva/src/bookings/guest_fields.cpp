@@ -1,7 +1,10 @@
 #include "bookings/guest_fields.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
+#include "base/case_folding.h"
 #include "base/fields.h"
 #include "base/text.h"
 #include "base/unicode.h"
@@ -10,6 +13,8 @@
 
 namespace vendalune {
 namespace {
+
+constexpr std::size_t MOST_REFERENCE_BEGINNINGS = 64;
 
 /// A rule for a text of at most `most` characters that is empty or has the right form.
 auto text_of_form(std::size_t most, bool (*has_form)(std::string_view)) {
@@ -71,11 +76,27 @@ Result<void> match_channel_to_source(const JsonObject& body, GuestFields& fields
 Result<void> require_free_reference(Db& db, const GuestFields& fields, std::optional<BookingId> own_id) {
   const std::string wanted = to_lower(fields.channel_ref);
   std::optional<BookingId> holder;
-  // The index has both columns, so the bookings themselves are not read.
-  TRY(db_for_each(db, "SELECT id, channel_ref FROM bookings WHERE channel_id = ? AND id IS NOT ?",
-                  {fields.channel_id, own_id}, [&](const Row& row) {
-                    if (!holder && to_lower(row.text(1)) == wanted) holder = row.integer(0);
-                  }));
+  const auto look_among = [&](std::string_view condition, const SqlParams& params) {
+    // The index has both columns, so the bookings themselves are not read; it also gives the order.
+    return db_scan(db,
+                   fmt::format("SELECT id, channel_ref FROM bookings WHERE channel_id = ? AND id IS NOT ?{} "
+                               "ORDER BY channel_id, channel_ref, id",
+                               condition),
+                   params, [&](const RowView& row) {
+                     if (!holder && to_lower(row.text(1)) == wanted) holder = row.integer(0);
+                   });
+  };
+  // A channel has a reference for each of its bookings, so only those that begin right are read, in the index's order.
+  const auto beginnings = case_forms_of_beginning(wanted, MOST_REFERENCE_BEGINNINGS);
+  if (beginnings.empty()) TRY(look_among("", {fields.channel_id, own_id}));
+  for (const std::string& beginning : beginnings) {
+    // All that begin so, whatever bytes follow, lie below the beginning with its last byte raised; that byte is
+    // ASCII or the last of the Kelvin sign.
+    std::string after = beginning;
+    ++after.back();
+    TRY(look_among(" AND channel_ref >= ? AND channel_ref < ?", {fields.channel_id, own_id, beginning, after}));
+    if (holder) break;
+  }
   if (!holder) return {};
   TRY_ASSIGN(const Booking other, find_booking(db, *holder));
   return refuse(HttpStatus::Conflict, "duplicate_ref", {{"id", other.id}, {"code", other.code}});

@@ -19,6 +19,15 @@ std::optional<std::string> phone_key(std::string_view phone) {
   return digits;
 }
 
+/// Whether `phone` has `key` as its last digits: asked of every booking, so it makes no text of them.
+bool has_phone_key(std::string_view phone, std::string_view key) {
+  auto wanted = key.rbegin();
+  for (auto c = phone.rbegin(); c != phone.rend() && wanted != key.rend(); ++c) {
+    if (is_ascii_digit(*c) && *c != *wanted++) return false;
+  }
+  return wanted == key.rend();
+}
+
 struct Visit {
   std::string arrive;
   BookingId id = 0;
@@ -27,17 +36,20 @@ struct Visit {
 
 /// The latest first.
 Result<std::vector<Visit>> other_visits(Db& db, BookingId id, const std::string& key) {
-  // Every number with this key has its digits in this order, and hardly any other does.
-  const std::string pattern = fmt::format("*{}*", fmt::join(key, "*"));
-  std::vector<Visit> visits;
-  TRY(db_for_each(db, R"(
-      SELECT (SELECT MIN(arrive) FROM booking_lines WHERE booking_id = b.id), id, status, guest_phone FROM bookings b
-      WHERE guest_phone GLOB ? AND id <> ? ORDER BY 1 DESC, id DESC)",
-                  {pattern, id}, [&](const Row& row) {
-                    if (phone_key(row.text(3)) != key) return;
-                    visits.push_back({row.text(0), row.integer(1), row.choice(2, BookingStatus::Confirmed)});
-                  }));
-  return visits;
+  // Every booking's phone is looked at, so it is only lent, and the few that match are read again.
+  std::vector<BookingId> ids;
+  TRY(db_scan(db, "SELECT id, guest_phone FROM bookings WHERE id <> ?", {id}, [&](const RowView& row) {
+    if (has_phone_key(row.text(1), key)) ids.push_back(row.integer(0));
+  }));
+  if (ids.empty()) return std::vector<Visit>();
+  return db_query(db,
+                  fmt::format(R"(
+      SELECT (SELECT MIN(arrive) FROM booking_lines WHERE booking_id = b.id), id, status FROM bookings b
+      WHERE id IN ({}) ORDER BY 1 DESC, id DESC)",
+                              fmt::join(ids, ",")),
+                  {}, [](const Row& row) {
+                    return Visit{row.text(0), row.integer(1), row.choice(2, BookingStatus::Confirmed)};
+                  });
 }
 
 JsonObject history_item_json(const Booking& booking) {

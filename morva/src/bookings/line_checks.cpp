@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/fields.h"
+#include "bookings/line_window.h"
 
 namespace vendalune {
 namespace {
@@ -39,11 +40,15 @@ Result<void> check_not_taken(Db& db, std::size_t index, const ValidLine& line, s
                              UnixTime now) {
   const std::string sql = fmt::format(R"(
       SELECT b.code FROM booking_lines l JOIN bookings b ON b.id = l.booking_id
-      WHERE l.room_id = ? AND l.bed_id IS ? AND l.arrive < ? AND l.depart > ? AND b.id IS NOT ? AND {}
+      WHERE l.room_id = ? AND l.bed_id IS ? AND l.arrive < ? AND l.depart > ? AND l.arrive >= ? AND b.id IS NOT ?
+        AND {}
       ORDER BY b.id LIMIT 1)",
                                       LIVE_BOOKING);
   TRY_ASSIGN(const auto holder,
-             db_first_row(db, sql, {line.unit.room_id, line.unit.bed_id, line.depart, line.arrive, own_id, now}));
+             read_lines_departing_from(db, stored_day(line.arrive), [&](const std::string& earliest) {
+               return db_first_row(
+                   db, sql, {line.unit.room_id, line.unit.bed_id, line.depart, line.arrive, earliest, own_id, now});
+             }));
   if (!holder) return {};
   return refuse(HttpStatus::Conflict, "taken", {{"line", index}, {"unit", line.unit.key()}, {"code", holder->text(0)}});
 }

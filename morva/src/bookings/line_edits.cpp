@@ -3,6 +3,7 @@
 #include "base/fields.h"
 #include "bookings/changes.h"
 #include "bookings/line_checks.h"
+#include "bookings/line_window.h"
 #include "bookings/store.h"
 
 namespace vendalune {
@@ -50,6 +51,7 @@ Result<void> delete_unnamed_lines(Db& db, const Booking& booking, const NamedLin
 }
 
 Result<void> store_lines(Db& db, BookingId id, const std::vector<ValidLine>& lines, const NamedLines& named) {
+  TRY(note_lines_to_store(db, lines));
   std::vector<ValidLine> added;
   for (std::size_t index = 0; index < lines.size(); ++index) {
     const ValidLine& line = lines[index];

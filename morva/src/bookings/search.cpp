@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <deque>
 
+#include "base/case_folding.h"
 #include "base/text.h"
 #include "base/unicode.h"
+#include "bookings/line_window.h"
 
 namespace vendalune {
 namespace {
@@ -23,22 +25,23 @@ class Search {
   Search(std::string_view text, std::optional<BookingId> with_that_code)
       : with_that_code_(with_that_code), lower_(to_lower(text)), digits_(digit_text(text)) {}
 
-  /// What it needs of a booking. Reading cells is most of what a search costs, so the texts come as the lines of one.
+  /// What it needs of a booking.
   std::string columns() const {
     if (lower_.empty()) return "id";
-    return fmt::format("id, guest_name || '\n' || guest_email || '\n' || channel_ref{}",
-                       tries_phones() ? ", guest_phone" : "");
+    return fmt::format("id, guest_name, guest_email, channel_ref{}", tries_phones() ? ", guest_phone" : "");
   }
 
-  /// The empty text matches every row.
-  bool matches(const Row& row) const {
-    return lower_.empty() || row.integer(0) == with_that_code_ || is_in_one_of(row.text(1)) ||
-           (tries_phones() && contains(digit_text(row.text(2)), digits_));
+  /// The empty text matches every row. The texts are matched where they lie, and lowered only where they could
+  /// match.
+  bool matches(const RowView& row) const {
+    return lower_.empty() || row.integer(0) == with_that_code_ || is_in(row.text(1)) || is_in(row.text(2)) ||
+           is_in(row.text(3)) || (tries_phones() && contains(digit_text(row.text(4)), digits_));
   }
 
  private:
-  bool is_in_one_of(std::string_view lines) const {
-    return !spans_lines_ && (contains(lines, lower_) || (has_cased_letter_ && contains(to_lower(lines), lower_)));
+  /// As if the three texts were the lines of one, which no line break could be found in.
+  bool is_in(std::string_view text) const {
+    return !spans_lines_ && (contains(text, lower_) || (has_cased_letter_ && folded_.is_in(text)));
   }
 
   bool tries_phones() const { return digits_.size() >= MIN_PHONE_DIGITS; }
@@ -47,6 +50,7 @@ class Search {
   std::string lower_;
   std::string digits_;
   bool spans_lines_ = contains(lower_, "\n");
+  LoweredText folded_{lower_};
   /// Digits, and scripts without capitals, are found as they stand. The dot above is half of a lowered "İ".
   bool has_cased_letter_ = to_upper(lower_) != lower_ || contains(lower_, "\u0307");
 };
@@ -87,35 +91,35 @@ Result<Matches> find_matches(Db& db, const BookingFilter& filter) {
   }
   const std::string from = filter.from ? day_to_date(*filter.from) : "0000-01-01";
   const std::string to = filter.to ? day_to_date(*filter.to) : "9999-12-31";
-  if (filter.from || filter.to) {
-    sql += " AND id IN (SELECT booking_id FROM booking_lines WHERE depart > ? AND arrive < ?)";
-    params.insert(params.end(), {from, to});
-  }
-
-  Matches matches;
-  TRY(db_for_each(db, sql + " ORDER BY id", params, [&](const Row& row) {
-    if (search.matches(row)) matches.push_back({.id = row.integer(0)});
-  }));
-  return matches;
+  const auto scan = [&](std::string_view lines) -> Result<Matches> {
+    const std::string query =
+        lines.empty() ? sql : fmt::format("{} AND id IN (SELECT booking_id FROM booking_lines l WHERE {})", sql, lines);
+    Matches matches;
+    TRY(db_scan(db, query + " ORDER BY id", params, [&](const RowView& row) {
+      if (search.matches(row)) matches.push_back({.id = row.integer(0)});
+    }));
+    return matches;
+  };
+  if (!filter.from && !filter.to) return scan("");
+  params.insert(params.end(), {from, to});
+  if (!filter.from) return scan("l.depart > ? AND l.arrive < ?");
+  return read_lines_departing_from(db, *filter.from, [&](const std::string& earliest) {
+    return scan("l.depart > ? AND l.arrive < ? AND " + lines_arriving_from(earliest));
+  });
 }
 
-/// A condition that the lines of all the matches meet. Beyond some number, reading past the others' lines is faster
-/// than looking up each booking.
+/// The lines of the matches. Beyond some number, reading past the others' lines is faster than looking up each
+/// booking, and faster still in the order in which they are stored than in that of an index.
 std::string lines_of(const Matches& matches) {
-  if (matches.size() > MOST_LOOKUPS) {
-    return fmt::format("booking_id BETWEEN {} AND {}", matches.front().id, matches.back().id);
-  }
-  return fmt::format("booking_id IN ({})", fmt::join(ids_of(matches), ","));
+  if (matches.size() > MOST_LOOKUPS) return "SELECT booking_id, arrive FROM booking_lines NOT INDEXED";
+  return fmt::format("SELECT booking_id, arrive FROM booking_lines WHERE booking_id IN ({})",
+                     fmt::join(ids_of(matches), ","));
 }
 
 Result<void> add_first_nights(Db& db, Matches& matches) {
-  const std::string sql =
-      fmt::format("SELECT booking_id, arrive FROM booking_lines WHERE {} ORDER BY 1", lines_of(matches));
-  auto match = matches.begin();
-  return db_for_each(db, sql, {}, [&](const Row& row) {
-    const BookingId id = row.integer(0);
-    while (match->id < id) ++match;
-    if (match->id != id) return;
+  return db_scan(db, lines_of(matches), {}, [&](const RowView& row) {
+    const auto match = std::ranges::lower_bound(matches, row.integer(0), {}, &Match::id);
+    if (match == matches.end() || match->id != row.integer(0)) return;
     const DayNumber arrive = stored_day(row.text(1));
     if (match->first_night == NO_LINES || arrive < match->first_night) match->first_night = arrive;
   });

@@ -4,6 +4,8 @@
 
 #include <unordered_map>
 
+#include "bookings/line_window.h"
+
 namespace vendalune {
 namespace {
 
@@ -100,16 +102,21 @@ Result<std::vector<Booking>> load_bookings(Db& db, std::span<const BookingId> id
 }
 
 Result<std::vector<Booking>> live_bookings_with_line(Db& db, std::string_view condition, const SqlParams& params,
-                                                     UnixTime now) {
-  const std::string sql = fmt::format(
-      "SELECT id FROM bookings WHERE id IN (SELECT booking_id FROM booking_lines l WHERE {}) ORDER BY id", condition);
-  TRY_ASSIGN(const auto ids, db_query(db, sql, params, [](const Row& row) { return row.integer(0); }));
+                                                     DayNumber departing_from, UnixTime now) {
+  TRY_ASSIGN(const auto ids, read_lines_departing_from(db, departing_from, [&](const std::string& earliest) {
+               const std::string sql = fmt::format(
+                   "SELECT id FROM bookings WHERE id IN (SELECT booking_id FROM booking_lines l WHERE {} AND {}) "
+                   "ORDER BY id",
+                   condition, lines_arriving_from(earliest));
+               return db_query(db, sql, params, [](const Row& row) { return row.integer(0); });
+             }));
   TRY_ASSIGN(auto bookings, load_bookings(db, ids));
   std::erase_if(bookings, [&](const Booking& booking) { return !booking.is_live(now); });
   return bookings;
 }
 
 Result<void> insert_booking_lines(Db& db, BookingId id, std::span<const ValidLine> lines) {
+  TRY(note_lines_to_store(db, lines));
   for (const ValidLine& line : lines) {
     TRY(db_execute(db, "INSERT INTO booking_lines(booking_id,room_id,bed_id,arrive,depart,guests) VALUES(?,?,?,?,?,?)",
                    {id, line.unit.room_id, line.unit.bed_id, line.arrive, line.depart, line.guests}));

@@ -18,9 +18,10 @@ Result<Booking> find_booking(Db& db, BookingId id);
 Result<std::vector<Booking>> load_bookings(Db& db, std::span<const BookingId> ids);
 
 /// The live bookings that have a line which meets `condition`, by id and with all their lines. The condition is SQL
-/// on the table `booking_lines l`, and `params` are its parameters.
+/// on the table `booking_lines l`, and `params` are its parameters; every line that meets it departs on or after
+/// `departing_from`.
 Result<std::vector<Booking>> live_bookings_with_line(Db& db, std::string_view condition, const SqlParams& params,
-                                                     UnixTime now);
+                                                     DayNumber departing_from, UnixTime now);
 
 Result<void> insert_booking_lines(Db& db, BookingId id, std::span<const ValidLine> lines);
 

@@ -156,6 +156,29 @@ Result<void> db_for_each(Db& db, std::string_view sql, const SqlParams& params,
   }
 }
 
+std::int64_t RowView::integer(int column) const {
+  return api_.column_type(statement_, column) == TYPE_INTEGER ? api_.column_int64(statement_, column) : 0;
+}
+
+std::string_view RowView::text(int column) const {
+  const int type = api_.column_type(statement_, column);
+  if (type == TYPE_INTEGER || type == TYPE_NULL) return {};
+  const auto* bytes = reinterpret_cast<const char*>(api_.column_text(statement_, column));
+  const std::string_view text(bytes, bytes ? static_cast<std::size_t>(api_.column_bytes(statement_, column)) : 0);
+  if (is_valid_utf8(text)) return text;
+  return mended_.emplace_back(to_valid_utf8(text));
+}
+
+Result<void> db_scan(Db& db, std::string_view sql, const SqlParams& params,
+                     const std::function<void(const RowView&)>& visit) {
+  TRY_ASSIGN(Statement statement, db_prepare_bind(db, sql, params));
+  for (;;) {
+    TRY_ASSIGN(const bool found, statement.step());
+    if (!found) return {};
+    visit(RowView(db.api(), statement.handle()));
+  }
+}
+
 Result<Rows> db_query(Db& db, std::string_view sql, const SqlParams& params) {
   return db_query(db, sql, params, std::identity());
 }

@@ -62,6 +62,26 @@ Result<std::vector<Record>> db_query(Db& db, std::string_view sql, const SqlPara
 
 Result<Rows> db_query(Db& db, std::string_view sql, const SqlParams& params = {});
 
+/// The current row of a scan, read as `Row` reads, but without copying a cell: its texts are only lent until the scan
+/// moves on. For scans that look at every row and keep few.
+class RowView {
+ public:
+  RowView(const SqliteApi& api, SqliteStatement* statement) : api_(api), statement_(statement) {}
+
+  std::int64_t integer(int column) const;
+  /// Empty for a number or nothing.
+  std::string_view text(int column) const;
+
+ private:
+  const SqliteApi& api_;
+  SqliteStatement* statement_;
+  /// Texts that were not valid UTF-8, as `Row` would hold them.
+  mutable std::vector<std::string> mended_;
+};
+
+Result<void> db_scan(Db& db, std::string_view sql, const SqlParams& params,
+                     const std::function<void(const RowView&)>& visit);
+
 // These three stop at the first row.
 Result<std::optional<Row>> db_first_row(Db& db, std::string_view sql, const SqlParams& params = {});
 Result<bool> db_exists(Db& db, std::string_view sql, const SqlParams& params = {});

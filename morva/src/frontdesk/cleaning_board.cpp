@@ -19,7 +19,8 @@ void add_line(UnitDayFlags& flags, const BookingLine& line, std::string_view dat
 }
 
 Result<FlagsByUnit> load_day_flags(Db& db, std::string_view date, UnixTime now) {
-  TRY_ASSIGN(const auto bookings, live_bookings_with_line(db, "l.depart >= ? AND l.arrive <= ?", {date, date}, now));
+  TRY_ASSIGN(const auto bookings,
+             live_bookings_with_line(db, "l.depart >= ? AND l.arrive <= ?", {date, date}, stored_day(date), now));
   FlagsByUnit flags;
   for (const Booking& booking : bookings) {
     for (const BookingLine& line : booking.lines) {

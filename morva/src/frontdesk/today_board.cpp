@@ -102,7 +102,7 @@ Result<JsonObject> build_today_board(Db& db, DayNumber day, UnixTime now) {
   TRY_ASSIGN(const Settings settings, load_settings(db));
   TRY_ASSIGN(const UnitStates states, load_unit_states(db));
   TRY_ASSIGN(const auto bookings,
-             live_bookings_with_line(db, "l.depart >= ? AND l.arrive <= ?", {date, next_date}, now));
+             live_bookings_with_line(db, "l.depart >= ? AND l.arrive <= ?", {date, next_date}, day, now));
 
   const auto arrivals = by_arrival_time(cards_where(bookings, [&](const auto& line) { return line.arrive == date; }));
   const auto departures = cards_where(bookings, [&](const auto& line) { return line.depart == date; });
