@@ -46,8 +46,8 @@ class Echo : public Service {
 class ListenerTest : public testing::Test {
  protected:
   /// The defaults are so long that a test which wrongly waits for them fails.
-  void listen(ListenerTimeouts timeouts = {.client = 1h, .stop = 1h}) {
-    listener = must(Listener::bind({"127.0.0.1", port}, timeouts));
+  void listen(ListenerLimits limits = {.client = 1h, .stop = 1h}) {
+    listener = must(Listener::bind({"127.0.0.1", port}, limits));
     port = listener->local_address().port;
     listener->serve(echo);
   }
@@ -60,6 +60,15 @@ class ListenerTest : public testing::Test {
 
   std::string exchange(std::string_view bytes) const {
     TcpClient client = begin(bytes);
+    client.finish_sending();
+    return client.receive_all();
+  }
+
+  /// The body follows its head a moment later, so that it has to find room.
+  std::string send_body_late(std::string_view path, std::string_view body) const {
+    TcpClient client = begin(fmt::format("POST {} HTTP/1.1\r\ncontent-length: {}\r\n\r\n", path, body.size()));
+    std::this_thread::sleep_for(100ms);
+    client.send(body);
     client.finish_sending();
     return client.receive_all();
   }
@@ -120,6 +129,22 @@ TEST_F(ListenerTest, NoFieldBeforeOrAfterTheBodyIsTooLongForAnAnswer) {
       EXPECT_NE(parse_reply(exchange(fmt::format("{}{}:\r\n\r\n", start, filler))).status, 0);
     }
   }
+}
+
+TEST_F(ListenerTest, ABodyWaitsForRoomAndIsTurnedAwayWhenNoneComesInTime) {
+  listen({.client = 1s, .stop = 1h, .body_room = 12});
+  TcpClient holding = begin("POST /wait HTTP/1.1\r\ncontent-length: 9\r\n\r\n");
+  std::this_thread::sleep_for(100ms);
+  holding.send("123456789");
+  echo->entered.acquire();
+  ASSERT_EQ(echo->heads_judged, 1) << "the body came after its head, and found room";
+
+  EXPECT_EQ(parse_reply(exchange("POST /late HTTP/1.1\r\ncontent-length: 5\r\n\r\n")).summary(), "503 ");
+  EXPECT_THAT(send_body_late("/small", "abc"), EndsWith("[/small  abc]")) << "what fits in the room left is served";
+
+  echo->let_go.release();
+  EXPECT_THAT(holding.receive_all(), EndsWith("[/wait  123456789]"));
+  EXPECT_THAT(send_body_late("/later", "12345"), EndsWith("[/later  12345]"));
 }
 
 TEST_F(ListenerTest, StalledClientsAndSlowHandlersDelayNobody) {

@@ -11,9 +11,9 @@
 
 namespace vendalune::test {
 
-void FreshApp::start(ListenerTimeouts timeouts) {
+void FreshApp::start(ListenerLimits limits) {
   stop();
-  server_ = must(start_server(data_dir(), {"127.0.0.1", 0}, timeouts));
+  server_ = must(start_server(data_dir(), {"127.0.0.1", 0}, limits));
 }
 
 Reply FreshApp::log_in(std::string_view login, std::string_view password) const {

@@ -28,7 +28,7 @@ class FreshApp : public testing::Test {
   FreshApp() { start(); }
 
   /// Starts the server, again if need be.
-  void start(ListenerTimeouts timeouts = {});
+  void start(ListenerLimits limits = {});
   void stop() { server_.reset(); }
 
   const Path& data_dir() const { return folder_.path(); }

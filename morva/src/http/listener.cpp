@@ -39,8 +39,6 @@ constexpr int BACKLOG = 1024;
 constexpr std::size_t MAX_POOL_THREADS = 512;
 /// Browsers send us the cookies of every other program on 127.0.0.1 too.
 constexpr std::uint32_t MAX_HEAD_SIZE = 64 << 10;
-/// All bodies held at once, by everybody: room for 16 bug reports with a picture, or a thousand ordinary bodies.
-constexpr std::size_t BODY_ROOM = 32 << 20;
 /// The bodies that our pages send, but for bug reports, are rarely larger.
 constexpr std::size_t SMALL_BODY = 64 << 10;
 /// The database, the program's own files and the pool's work keep this many open files for themselves.
@@ -256,7 +254,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 /// Apart from `bind` and `stop`, everything here runs on the listener's thread.
 class Listener::Core : public std::enable_shared_from_this<Core> {
  public:
-  explicit Core(ListenerTimeouts timeouts) : timeouts_(timeouts) {}
+  explicit Core(ListenerLimits limits) : limits_(limits) {}
 
   Result<SocketAddress> bind(const SocketAddress& address) {
     ErrorCode error;
@@ -294,7 +292,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
         if (connection->is_idle()) connection->close();
       }
     });
-    finished_.get_future().wait_for(timeouts_.stop);
+    finished_.get_future().wait_for(limits_.stop);
     io_.stop();
   }
 
@@ -310,7 +308,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
         const std::string peer = ip_text(socket.remote_endpoint(error).address());
         // Closed at once, so that one device holding connections cannot use up the open files.
         if (error || connections_of_peer_[peer] >= max_per_peer_) continue;
-        const auto connection = std::make_shared<Connection>(std::move(socket), peer, timeouts_.client);
+        const auto connection = std::make_shared<Connection>(std::move(socket), peer, limits_.client);
         connections_.insert(connection);
         ++connections_of_peer_[peer];
         asio::co_spawn(io_, converse(*connection), [this, connection](const std::exception_ptr&) {
@@ -377,7 +375,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     std::optional<BodyRoom::Share> share;
     // A body over the limit is not read at all, and needs no room.
     if (const auto length = parser.content_length(); !length || *length <= limit) {
-      const auto deadline = asio::steady_timer::clock_type::now() + timeouts_.client;
+      const auto deadline = asio::steady_timer::clock_type::now() + limits_.client;
       auto taken = co_await body_room_.take(length.value_or(limit), deadline);
       if (!taken) co_return service_->refuse(HttpStatus::Unavailable);
       share.emplace(std::move(*taken));
@@ -412,11 +410,11 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     co_return response;
   }
 
-  ListenerTimeouts timeouts_;
+  ListenerLimits limits_;
   std::size_t max_per_peer_ = 0;
   std::shared_ptr<Service> service_;
   /// Before the context, whose coroutines give their shares back when they are dropped.
-  BodyRoom body_room_{BODY_ROOM};
+  BodyRoom body_room_{limits_.body_room};
   asio::io_context io_{1};
   tcp::acceptor acceptor_{io_};
   std::unordered_set<std::shared_ptr<Connection>> connections_;
@@ -425,8 +423,8 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
   std::promise<void> finished_;
 };
 
-Result<std::unique_ptr<Listener>> Listener::bind(const SocketAddress& address, ListenerTimeouts timeouts) {
-  auto core = std::make_shared<Core>(timeouts);
+Result<std::unique_ptr<Listener>> Listener::bind(const SocketAddress& address, ListenerLimits limits) {
+  auto core = std::make_shared<Core>(limits);
   TRY_ASSIGN(SocketAddress bound, core->bind(address));
   return std::unique_ptr<Listener>(new Listener(std::move(core), std::move(bound)));
 }

@@ -37,17 +37,20 @@ class Service {
   virtual Response refuse(HttpStatus status) { return {status}; }
 };
 
-struct ListenerTimeouts {
+struct ListenerLimits {
   /// For a client to send a head, to send a body, or to take a reply; and for a body to find room.
   std::chrono::milliseconds client = std::chrono::seconds(30);
   /// For the requests in progress when the listener stops. The whole stop takes less than five seconds.
   std::chrono::milliseconds stop = std::chrono::milliseconds(4500);
+  /// The bytes of all bodies held at once, by everybody: room for 16 bug reports with a picture, or a thousand
+  /// ordinary bodies.
+  std::size_t body_room = 32 << 20;
 };
 
 class Listener {
  public:
   /// Connections queue up from now on, and are answered once `serve` is called.
-  static Result<std::unique_ptr<Listener>> bind(const SocketAddress& address, ListenerTimeouts timeouts = {});
+  static Result<std::unique_ptr<Listener>> bind(const SocketAddress& address, ListenerLimits limits = {});
 
   /// Stops: idle connections close at once, and requests in progress get their time to finish.
   ~Listener();  // NOLINT(bugprone-exception-escape)

@@ -69,14 +69,14 @@ Path resolve_data_dir() {
   return "./vendalune-data";
 }
 
-Result<ServerHandle> start_server(const Path& data_dir, const SocketAddress& address, ListenerTimeouts timeouts) {
+Result<ServerHandle> start_server(const Path& data_dir, const SocketAddress& address, ListenerLimits limits) {
   TRY(prefix_fault("create data dir: ", create_private_folder(data_dir)));
   const auto state = std::make_shared<AppState>();
   state->data_dir = data_dir;
   state->db_path = database_path(data_dir);
   TRY_ASSIGN(state->upgrade_lock, prepare_database(data_dir));
 
-  TRY_ASSIGN(auto listener, Listener::bind(address, timeouts));
+  TRY_ASSIGN(auto listener, Listener::bind(address, limits));
   const SocketAddress bound = listener->local_address();
   state->lan_addrs = lan_urls(bound);
   if (!state->upgrade_lock) state->connect_origin.store(load_connect_origin(state->db_path).value_or(std::nullopt));

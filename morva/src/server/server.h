@@ -23,7 +23,7 @@ Path resolve_data_dir();
 
 /// Prepares the data and starts listening; the base URL can be opened as soon as this returns. Data that cannot be
 /// served is no failure: the server then runs locked, and its pages say why.
-Result<ServerHandle> start_server(const Path& data_dir, const SocketAddress& address, ListenerTimeouts timeouts = {});
+Result<ServerHandle> start_server(const Path& data_dir, const SocketAddress& address, ListenerLimits limits = {});
 
 /// Lets the requests in progress finish, but returns within five seconds.
 inline void shutdown_server(ServerHandle server) {
