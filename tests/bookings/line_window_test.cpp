@@ -148,6 +148,33 @@ TEST_F(LineWindowTest, ALongerLineStoredSinceIsFound) {
   EXPECT_EQ(codes_on("2031-04-30"), "1001 1002");
 }
 
+TEST_F(LineWindowTest, WhatAnotherConnectionStoresIsSeenAtTheNextRequest) {
+  const std::string day = "2031-02-01";
+  const auto seen_on_day = [&] {
+    std::vector<std::string> seen{
+        column(staff().get(fmt::format("/api/calendar?days=3&from={}", day)).json().at("blocks"), "code"),
+        column(staff().get(fmt::format("/api/today?date={}", day)).json().at("in_house"), "code"),
+        column(staff().get(fmt::format("/api/bookings?from={}", day)).json().at("bookings"), "code"),
+        column(staff().get(fmt::format("/api/availability?from={}&to=2031-02-02", day)).json().at("units"), "taken_by"),
+        std::to_string(try_to_book({line("r1", day, "2031-02-02")}).status)};
+    return fmt::format("{}", fmt::join(seen, " | "));
+  };
+  // Learnt while every line is short.
+  add_booking(database_path(data_dir()), 20, "confirmed", std::nullopt, {"r1 2031-01-30 2031-01-31 in"});
+  const std::string free = " |  |  | null null null null null null null | 201";
+  EXPECT_EQ(seen_on_day(), free);
+  sql("DELETE FROM booking_lines");
+
+  const std::string taken_by_1030 = "1030 | 1030 | 1030 | 1030 null null null null null null | 409";
+  // 40 nights, then lengthened to 400, which no write of ours would store.
+  add_booking(database_path(data_dir()), 30, "confirmed", std::nullopt, {"r1 2031-01-01 2031-02-10 in"});
+  EXPECT_EQ(seen_on_day(), taken_by_1030);
+  sql("UPDATE booking_lines SET arrive = '2030-01-01', depart = '2031-02-05' WHERE booking_id = 30");
+  EXPECT_EQ(seen_on_day(), taken_by_1030);
+  sql("DELETE FROM booking_lines WHERE booking_id = 30");
+  EXPECT_EQ(seen_on_day(), free);
+}
+
 /// What is learnt of a file that holds only this line.
 LongestLine longest_with_line(std::string_view room, std::string_view arrive, std::string_view depart) {
   const TemporaryFolder folder;

@@ -68,6 +68,12 @@ std::optional<DayNumber> date_to_day(std::string_view date) {
   return chrono::sys_days(*civil).time_since_epoch().count();
 }
 
+std::optional<DayNumber> any_date_to_day(std::string_view date) {
+  const auto civil = calendar_date(date, 0, 9999);
+  if (!civil) return std::nullopt;
+  return chrono::sys_days(*civil).time_since_epoch().count();
+}
+
 std::optional<std::string_view> rfc3339_date(std::string_view date_time) {
   const std::string_view date = date_time.substr(0, 10);
   if (!calendar_date(date, 0, 9999) || date_time.size() < 11 ||

@@ -26,6 +26,9 @@ DayNumber day_of(UnixTime time);
 std::optional<DayNumber> date_to_day(std::string_view date);
 std::string day_to_date(DayNumber day);
 
+/// Exactly "YYYY-MM-DD", for a real day of any year from 0000 to 9999: a text that SQLite's date() gives back as it is.
+std::optional<DayNumber> any_date_to_day(std::string_view date);
+
 /// The "YYYY-MM-DD" of an RFC 3339 date-time such as "2026-12-31T23:30:00.5-09:00", the day in the offset that it is
 /// written with. Of any year from 0000 to 9999, and only when every field is in its range.
 std::optional<std::string_view> rfc3339_date(std::string_view date_time);

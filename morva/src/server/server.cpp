@@ -75,6 +75,9 @@ Result<ServerHandle> start_server(const Path& data_dir, const SocketAddress& add
   state->data_dir = data_dir;
   state->db_path = database_path(data_dir);
   TRY_ASSIGN(state->upgrade_lock, prepare_database(data_dir));
+  if (!state->upgrade_lock) {
+    TRY_ASSIGN(state->line_watch, LineWatch::start(state->db_path));
+  }
 
   TRY_ASSIGN(auto listener, Listener::bind(address, limits));
   const SocketAddress bound = listener->local_address();
