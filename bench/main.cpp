@@ -145,7 +145,9 @@ Size time_history(int years, DayNumber today, bool& all_met) {
     server.emplace(app_data.path());
     require_success(client().get("/"));
   });
-  fmt::print("from start to first reply: {:.0f} ms\n", start_up);
+  // The first read of a span of days after a start.
+  const double first_board = time_of([&] { require_success(client().get("/api/today?date=" + day_to_date(today))); });
+  fmt::print("from start to first reply: {:.0f} ms; the first today board then: {:.1f} ms\n", start_up, first_board);
 
   std::vector<Step> steps;
   Size size = time_one_client(years, client(), database_path(data_dir), today, steps);

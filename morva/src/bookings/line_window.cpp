@@ -6,22 +6,40 @@
 #include <map>
 #include <mutex>
 
+#include "db/commit_watch.h"
+
 namespace vendalune {
+namespace {
 
-/// What is known of the lines of one watched file. Its lock is held while it is learnt anew, so that the readers
-/// who wait for it share one reading.
-struct LineWatch::File {
-  explicit File(Db connection) : monitor(std::move(connection)) {}
+/// Reads all the lines. A line counts only with real dates and a room that exists: one without a room would not be
+/// reached through the rooms. Stops looking at the first line that breaks the rule.
+Result<LongestLine> find_longest_line(Db& db) {
+  TRY_ASSIGN(std::vector<std::int64_t> rooms,
+             db_query(db, "SELECT id FROM rooms ORDER BY id", {}, [](const Row& row) { return row.integer(0); }));
+  const auto date_of = [](const RowView& row, int column) {
+    return row.is_text(column) ? any_date_to_day(row.text(column)) : std::nullopt;
+  };
+  DayNumber longest = 0;
+  bool broken = false;
+  TRY(db_scan(db, "SELECT room_id, arrive, depart FROM booking_lines", {}, [&](const RowView& row) {
+    if (broken) return;
+    const auto room = row.optional_integer(0);
+    const auto arrive = date_of(row, 1);
+    const auto depart = date_of(row, 2);
+    broken = !room || !std::ranges::binary_search(rooms, *room) || !arrive || !depart || *depart - *arrive > MAX_NIGHTS;
+    if (!broken) longest = std::max(longest, *depart - *arrive);
+  }));
+  if (broken) return std::nullopt;
+  return longest;
+}
 
-  std::mutex mutex;
-  /// Open for as long as the watch, never in a transaction: its `data_version` changes when another connection
-  /// commits.
-  Db monitor;
-  std::int64_t version = 0;
-  /// Found by reading them all, as of `version`.
+/// What is known of the lines of one watched file.
+struct KnownLines {
+  /// Found by reading them all, while no other program had committed since `era`.
   std::optional<LongestLine> found;
-  /// By this program since the watch began. Never lowered: a line that is stored is noted before its commit, so
-  /// that a reading which does not see it yet cannot undo the note.
+  std::uint64_t era = 0;
+  /// By this program since. Never lowered: a line is noted before its commit, so a reading that does not see it yet
+  /// cannot undo the note.
   DayNumber stored = 0;
 
   LongestLine longest() const {
@@ -30,100 +48,44 @@ struct LineWatch::File {
   }
 };
 
-namespace {
-
-/// Reads all the lines. A line counts only with real dates and a room that exists: one without a room would not be
-/// reached through the rooms. Stops at the first line that breaks the rule.
-Result<LongestLine> find_longest_line(Db& db) {
-  DayNumber longest = 0;
-  bool broken = false;
-  TRY(db_scan(db, R"(
-      SELECT l.room_id IN (SELECT id FROM rooms) AND typeof(l.arrive) = 'text' AND typeof(l.depart) = 'text',
-             l.arrive, l.depart
-      FROM booking_lines l)",
-              {}, [&](const RowView& row) {
-                if (broken) return;
-                const auto arrive = any_date_to_day(row.text(1));
-                const auto depart = any_date_to_day(row.text(2));
-                broken = row.integer(0) == 0 || !arrive || !depart || *depart - *arrive > MAX_NIGHTS;
-                if (!broken) longest = std::max(longest, *depart - *arrive);
-              }));
-  if (broken) return std::nullopt;
-  return longest;
-}
-
-Result<std::string> file_of(Db& db) {
-  TRY_ASSIGN(const auto row, db_first_row(db, "SELECT file FROM pragma_database_list WHERE name = 'main'"));
-  return row ? row->text(0) : "";
-}
-
-/// The files that a watch keeps, by the name that SQLite gives them.
-class WatchedFiles {
+/// By the files' names. Its lock is held while a file's lines are learnt anew, so that the readers who wait for it
+/// share one reading.
+class KnownFiles {
  public:
-  std::shared_ptr<LineWatch::File> find(const std::string& name) {
+  Result<LongestLine> longest(Db& db) {
+    TRY_ASSIGN(const CommitEra era, others_commits(db));
+    if (!era) return find_longest_line(db);
+    TRY_ASSIGN(const std::string name, file_name_of(db));
     const std::scoped_lock lock(mutex_);
-    const auto file = files_.find(name);
-    return file == files_.end() ? nullptr : file->second.lock();
+    KnownLines& lines = files_[name];
+    if (!lines.found || lines.era != *era) {
+      // Read after the era was told, so that a commit which this reading misses makes a new one.
+      TRY_ASSIGN(const LongestLine found, find_longest_line(db));
+      lines.found = found;
+      lines.era = *era;
+    }
+    return lines.longest();
   }
 
-  /// The file that is kept under `name` already, or else `file`.
-  std::shared_ptr<LineWatch::File> keep(const std::string& name, std::shared_ptr<LineWatch::File> file) {
+  Result<void> note(Db& db, DayNumber nights) {
+    TRY_ASSIGN(const std::string name, file_name_of(db));
     const std::scoped_lock lock(mutex_);
-    std::weak_ptr<LineWatch::File>& kept = files_[name];
-    if (auto already = kept.lock()) return already;
-    kept = file;
-    return file;
-  }
-
-  void forget_gone() {
-    const std::scoped_lock lock(mutex_);
-    std::erase_if(files_, [](const auto& file) { return file.second.expired(); });
+    DayNumber& stored = files_[name].stored;
+    stored = std::max(stored, nights);
+    return {};
   }
 
  private:
   std::mutex mutex_;
-  std::map<std::string, std::weak_ptr<LineWatch::File>, std::less<>> files_;
+  std::map<std::string, KnownLines, std::less<>> files_;
 };
 
-WatchedFiles watched_files;
-
-/// Learns the figure again if another connection committed since it was learnt. The caller holds the file's lock.
-Result<LongestLine> current_longest(LineWatch::File& file) {
-  TRY_ASSIGN(const std::int64_t version, db_integer(file.monitor, "PRAGMA data_version"));
-  if (version != file.version || !file.found) {
-    file.found.reset();
-    // Read after the version, so that a commit that this reading misses changes the version again.
-    TRY_ASSIGN(const LongestLine found, find_longest_line(file.monitor));
-    file.found = found;
-    file.version = version;
-  }
-  return file.longest();
-}
+KnownFiles known_files;
 
 }  // namespace
 
-Result<std::shared_ptr<LineWatch>> LineWatch::start(const Path& db_path) {
-  TRY_ASSIGN(Db monitor, open_db_file(db_path, OpenMode::ReadWrite));
-  TRY_ASSIGN(const std::string name, file_of(monitor));
-  auto file = std::make_shared<File>(std::move(monitor));
-  {
-    const std::scoped_lock lock(file->mutex);
-    TRY(current_longest(*file));
-  }
-  return std::shared_ptr<LineWatch>(new LineWatch(watched_files.keep(name, std::move(file))));
-}
-
-LineWatch::~LineWatch() {
-  file_.reset();
-  watched_files.forget_gone();
-}
-
 Result<LongestLine> longest_line(Db& db) {
-  TRY_ASSIGN(const std::string name, file_of(db));
-  const auto file = watched_files.find(name);
-  if (!file) return find_longest_line(db);
-  const std::scoped_lock lock(file->mutex);
-  return current_longest(*file);
+  return known_files.longest(db);
 }
 
 std::string earliest_arrival(const LongestLine& longest, DayNumber day) {
@@ -132,12 +94,7 @@ std::string earliest_arrival(const LongestLine& longest, DayNumber day) {
 
 Result<void> note_lines_to_store(Db& db, std::span<const ValidLine> lines) {
   if (lines.empty()) return {};
-  TRY_ASSIGN(const std::string name, file_of(db));
-  const auto file = watched_files.find(name);
-  if (!file) return {};
-  const std::scoped_lock lock(file->mutex);
-  file->stored = std::max(file->stored, std::ranges::max(lines, {}, &ValidLine::nights).nights());
-  return {};
+  return known_files.note(db, std::ranges::max(lines, {}, &ValidLine::nights).nights());
 }
 
 std::string lines_arriving_from(const std::string& earliest) {

@@ -6,15 +6,14 @@
 // write of this program would store (longer than MAX_NIGHTS, with a date that is no date, or without its room),
 // written by hand or by another program, is read in full instead.
 //
-// The longest line is learnt by reading them all. While a `LineWatch` of the file lives, what was learnt is kept
-// until any other connection commits to the file, which the watch notices at the next read: another program's
-// write is seen as soon as ours. This program raises the figure before it stores a longer line, so a transaction
-// that reads its own new lines finds them too. Without a watch, every read learns anew.
+// The longest line is learnt by reading them all. While a `CommitWatch` keeps the file, what was learnt is kept until
+// another program commits to it, which the watch tells at the next read, so that its lines are seen as soon as ours.
+// This program raises the figure before it stores a longer line, so its own lines count from the transaction that
+// stores them. Without a watch, every read learns anew.
 //
 // Any thread may call these.
 #pragma once
 
-#include <memory>
 #include <span>
 
 #include "bookings/records.h"
@@ -23,25 +22,6 @@ namespace vendalune {
 
 /// None when the file holds a line that breaks the rule.
 using LongestLine = std::optional<DayNumber>;
-
-/// Keeps what is learnt of one file's lines while it lives: one for each running server. It holds a connection of
-/// its own open on the file.
-class LineWatch {
- public:
-  /// Learns the file's longest line at once, so that the first screen after a start does not wait for it.
-  static Result<std::shared_ptr<LineWatch>> start(const Path& db_path);
-
-  LineWatch(const LineWatch&) = delete;
-  LineWatch& operator=(const LineWatch&) = delete;
-  ~LineWatch();
-
-  struct File;
-
- private:
-  explicit LineWatch(std::shared_ptr<File> file) : file_(std::move(file)) {}
-
-  std::shared_ptr<File> file_;
-};
 
 Result<LongestLine> longest_line(Db& db);
 

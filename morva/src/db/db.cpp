@@ -14,6 +14,7 @@ constexpr int RESULT_OK = 0;
 constexpr int RESULT_ROW = 100;
 constexpr int RESULT_DONE = 101;
 constexpr int TYPE_INTEGER = 1;
+constexpr int TYPE_TEXT = 3;
 constexpr int TYPE_NULL = 5;
 /// A connection is never shared between threads, so it need not take a lock for every cell that is read.
 constexpr int OPEN_NO_MUTEX = 0x8000;
@@ -158,6 +159,15 @@ Result<void> db_for_each(Db& db, std::string_view sql, const SqlParams& params,
 
 std::int64_t RowView::integer(int column) const {
   return api_.column_type(statement_, column) == TYPE_INTEGER ? api_.column_int64(statement_, column) : 0;
+}
+
+std::optional<std::int64_t> RowView::optional_integer(int column) const {
+  if (api_.column_type(statement_, column) != TYPE_INTEGER) return std::nullopt;
+  return api_.column_int64(statement_, column);
+}
+
+bool RowView::is_text(int column) const {
+  return api_.column_type(statement_, column) == TYPE_TEXT;
 }
 
 std::string_view RowView::text(int column) const {

@@ -69,8 +69,11 @@ class RowView {
   RowView(const SqliteApi& api, SqliteStatement* statement) : api_(api), statement_(statement) {}
 
   std::int64_t integer(int column) const;
+  std::optional<std::int64_t> optional_integer(int column) const;
   /// Empty for a number or nothing.
   std::string_view text(int column) const;
+  /// Stored as a text, rather than as a number, a blob or nothing.
+  bool is_text(int column) const;
 
  private:
   const SqliteApi& api_;

@@ -17,13 +17,14 @@ Result<void> Transaction::begin() {
   TRY(set_busy_timeout(db_, std::chrono::floor<std::chrono::milliseconds>(deadline - WriterQueue::Clock::now())));
   const auto begun = db_exec(db_, "BEGIN IMMEDIATE;");
   open_ = begun.has_value();
+  if (open_) own_ = OwnCommit::begin(db_);
   // The connection goes on serving its request, whose other statements get the whole time again.
   TRY(set_busy_timeout(db_, BUSY_TIMEOUT));
   return begun;
 }
 
 Result<void> Transaction::commit() {
-  TRY(db_exec(db_, "COMMIT;"));
+  TRY(own_.commit(db_));
   open_ = false;
   return {};
 }

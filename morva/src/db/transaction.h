@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/commit_watch.h"
 #include "db/db.h"
 #include "db/writer_queue.h"
 
@@ -22,6 +23,7 @@ class Transaction {
   Db& db_;
   std::chrono::milliseconds patience_;
   WriterQueue::Turn turn_;
+  OwnCommit own_;
   bool open_ = false;
 };
 

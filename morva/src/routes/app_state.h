@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/guarded.h"
-#include "bookings/line_window.h"
+#include "db/commit_watch.h"
 #include "report/recent_error.h"
 #include "update/exchange.h"
 #include "upgrade/upgrade.h"
@@ -20,8 +20,8 @@ struct AppState {
   /// The URLs under which other devices reach this server.
   std::vector<std::string> lan_addrs;
   std::optional<UpgradeLock> upgrade_lock;
-  /// Keeps the reads of a span of days short; none while the data is locked.
-  std::shared_ptr<LineWatch> line_watch;
+  /// Tells when another program has committed to the file; none while the data is locked.
+  std::shared_ptr<CommitWatch> commit_watch;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   std::shared_ptr<UpdateExchange> update_exchange = std::make_shared<UpdateExchange>();
 

@@ -1,5 +1,6 @@
 #include "server/server.h"
 
+#include "bookings/line_window.h"
 #include "report/origin.h"
 #include "server/dispatcher.h"
 #include "server/middleware.h"
@@ -59,6 +60,13 @@ Result<std::optional<std::string>> load_connect_origin(const Path& db_path) {
   return report_origin(settings.text("report_url"));
 }
 
+/// So that the first screen after a start does not wait for it.
+Result<void> learn_the_lines(const Path& db_path) {
+  TRY_ASSIGN(Db db, open_db(db_path));
+  TRY(longest_line(db));
+  return {};
+}
+
 }  // namespace
 
 Path resolve_data_dir() {
@@ -76,7 +84,8 @@ Result<ServerHandle> start_server(const Path& data_dir, const SocketAddress& add
   state->db_path = database_path(data_dir);
   TRY_ASSIGN(state->upgrade_lock, prepare_database(data_dir));
   if (!state->upgrade_lock) {
-    TRY_ASSIGN(state->line_watch, LineWatch::start(state->db_path));
+    TRY_ASSIGN(state->commit_watch, CommitWatch::start(state->db_path));
+    TRY(learn_the_lines(state->db_path));
   }
 
   TRY_ASSIGN(auto listener, Listener::bind(address, limits));
