@@ -160,6 +160,12 @@ story("an owner who forgot the password sets a new one with the code from the fi
 
   await submit(form, { login, code: "00000000", password: NEW_PASSWORD });
   await expectText(form.getByRole("alert"), text("err_bad_code"));
+  // A language may name the field that a refusal is about: it does so by the field's label.
+  await form.getByRole("alert").evaluate((line, sentence) => (line.dataset.mInvalid = sentence), text("set_err_field"));
+  const namingTheField = { status: 400, json: { error: "invalid", field: "password" } };
+  await page.route("/api/reset-owner", (route) => route.fulfill(namingTheField), { times: 1 });
+  await submit(form);
+  await expectText(form.getByRole("alert"), text("set_err_field", { field: text("pw_new") }));
   await submit(form, { code: code.toLowerCase() });
   await expectAddress(page, "/login");
   assert.ok(!existsSync(file));
