@@ -146,7 +146,9 @@ TEST(DetailPageTest, PutsTheGuestsFactsIntoWords) {
 
   const std::string page = page_of(booking);
   for (const char* expected : {
-           R"(data-bk-sub>101 · <span class="nw">05/13/2030</span>)",
+           R"(data-bk-sub>101 · 05/13/2030 → 05/15/2030 · 2 nights</p>)",
+           R"(<summary>101 · 05/13/2030 → 05/15/2030 · 2 nights</summary>)",
+           R"(<td><span class="nw">05/13/2030</span> → <span class="nw">05/15/2030</span><br>)",
            R"(data-arrive="2030-05-13")",
            "+49 30 12<b>3456</b>",
            R"(href="sms:+4930123456")",
@@ -158,6 +160,17 @@ TEST(DetailPageTest, PutsTheGuestsFactsIntoWords) {
            "12/31/2029 → 01/02/2030 · No-show</a>",
        }) {
     EXPECT_TRUE(contains(page, expected)) << expected;
+  }
+}
+
+TEST(DetailPageTest, DatesThatMakeNoStayCountNoNights) {
+  const std::pair<const char*, const char*> cases[] = {{"2030-05-15", "2030-05-13"}, {"<soon>", "2030-05-13"}};
+  for (const auto& [arrive, depart] : cases) {
+    BookingDetail booking = booking_of(Confirmed, 3, {Upcoming});
+    booking.lines[0].arrive = arrive;
+    booking.lines[0].depart = depart;
+    EXPECT_EQ(part(page_of(booking), "data-bk-sub>", "</p>"),
+              fmt::format("101 · {} → {} · 0 nights", html_escape(arrive).markup(), depart));
   }
 }
 

@@ -85,23 +85,29 @@ story("the owner changes a colleague's role and password, and resumes the accoun
 
 story("the staff form explains the chosen role and points at the field that was refused", async (app) => {
   const owner = await app.setUp();
-  const form = (await owner.open("/staff")).locator("[data-staff-add]");
+  const page = await owner.open("/staff");
+  const form = page.locator("[data-staff-add]");
 
   await expectText(form.locator("[data-role-help]:visible"), text("role_staff_help"));
   await fill(form, { role: "cleaner", password: PASSWORD });
   await expectText(form.locator("[data-role-help]:visible"), text("role_cleaner_help"));
+  await untilLoaded(page, () => submit(form, { name: "Mina", login: "mina" }));
+  await expectText(page.getByRole("status"), text("set_saved"));
 
+  // Beside a refusal, the word on the save before would read as the answer to this one.
   const refusals = [
-    [{ name: "Twin", login: owner.login }, text("err_duplicate_login"), "login"],
+    [{ name: "Twin", login: "mina", password: PASSWORD }, text("err_duplicate_login"), "login"],
     [{ name: "Mina", login: "  " }, text("set_err_field", { field: text("login_id") }), "login"],
-    [{ name: "  ", login: "mina" }, text("set_err_field", { field: text("staff_name") }), "name"],
+    [{ name: "  ", login: "jo" }, text("set_err_field", { field: text("staff_name") }), "name"],
   ];
   for (const [fields, sentence, field] of refusals) {
     await submit(form, fields);
     await expectText(form.getByRole("alert"), sentence);
     assert.equal(await markedField(form), field);
+    assert.equal(await page.getByRole("status").count(), 0);
   }
-  await fill(form, { name: "Mina" });
+  await expectAddress(page, "/staff#user-2");
+  await fill(form, { name: "Jo" });
   assert.equal(await form.locator("[aria-invalid]").count(), 0);
 });
 
@@ -154,6 +160,12 @@ story("an owner who forgot the password sets a new one with the code from the fi
 
   await submit(form, { login, code: "00000000", password: NEW_PASSWORD });
   await expectText(form.getByRole("alert"), text("err_bad_code"));
+  // A language may name the field that a refusal is about: it does so by the field's label.
+  await form.getByRole("alert").evaluate((line, sentence) => (line.dataset.mInvalid = sentence), text("set_err_field"));
+  const namingTheField = { status: 400, json: { error: "invalid", field: "password" } };
+  await page.route("/api/reset-owner", (route) => route.fulfill(namingTheField), { times: 1 });
+  await submit(form);
+  await expectText(form.getByRole("alert"), text("set_err_field", { field: text("pw_new") }));
   await submit(form, { code: code.toLowerCase() });
   await expectAddress(page, "/login");
   assert.ok(!existsSync(file));

@@ -41,7 +41,7 @@ story("a booking is found by name, code and phone digits, and the back button re
 });
 
 story("a long list says that it is cut, and a failed search leaves no stale results", async (app) => {
-  const { book, open } = await setUpHostel(app);
+  const { owner, book, open } = await setUpHostel(app);
   for (let night = 0; night < 101; ++night) await book([line("r1", night, night + 1)]);
 
   const page = await open("/bookings?status=bogus");
@@ -52,4 +52,22 @@ story("a long list says that it is cut, and a failed search leaves no stale resu
   await submit(page.locator("[data-book-search]"));
   await expectText(page.getByRole("alert"), text("err_generic"));
   assert.equal(await page.locator("[data-booking-id], [data-book-more]").count(), 0);
+  await page.unroute("**/api/bookings?*");
+
+  // A reply that gives no number of its own counts its rows. Each count differs from the one before it.
+  const { bookings } = await owner.api("GET", "/api/bookings?status=all");
+  for (const [total, rows, count] of [
+    [undefined, 2, 2],
+    ["250", 3, 3],
+    [250, 1, 250],
+  ]) {
+    const reply = { json: { bookings: bookings.slice(0, rows), total } };
+    await page.route("**/api/bookings?*", (route) => route.fulfill(reply), { times: 1 });
+    await submit(page.locator("[data-book-search]"));
+    await expectText(page.locator("[data-book-count]"), text("bl_count", { n: count }));
+    const moreLines = await page.locator("[data-book-more]").allInnerTexts();
+    const more = count > rows ? [text("bl_more", { n: rows })] : [];
+    assert.deepEqual(moreLines, more, `total ${JSON.stringify(total)}`);
+    assert.equal(await page.locator("[data-booking-id]").count(), rows);
+  }
 });

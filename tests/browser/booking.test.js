@@ -177,6 +177,30 @@ story("the business date decides the primary action, the alerts and the folds", 
   }
 });
 
+story("a time that holds no number of seconds keeps the server's text, and the others turn local", async (app) => {
+  const { book, open } = await setUpHostel(app);
+  await book([line("r1")], { status: "hold" });
+  const page = await open("/");
+  const odd = ["soon", "", "1e400"];
+  await page.route("/bookings/1", async (route) => {
+    const response = await route.fetch();
+    let count = 0;
+    const body = (await response.text()).replace(/data-ts="\d+"/g, (found) => {
+      const value = odd[count++];
+      return value === undefined ? found : `data-ts="${value}"`;
+    });
+    await route.fulfill({ response, body });
+  });
+  await page.goto("/bookings/1");
+
+  const times = await page.locator("time[data-ts]").evaluateAll((all) => all.map((time) => time.textContent));
+  assert.ok(times.length > odd.length, "some times are left as they came");
+  times.forEach((shown, index) => {
+    const expected = index < odd.length ? /^\d{4}-\d\d-\d\d \d\d:\d\d UTC$/ : /^\d{4}-\d\d-\d\d \d\d:\d\d$/;
+    assert.match(shown, expected, `time ${index}`);
+  });
+});
+
 story("on a phone the bottom bar stands in for the primary action and covers nothing", async (app) => {
   const { book, open } = await setUpHostel(app);
   await book([line("r1"), line("b1")], { status: "hold", guest_email: `${"long".repeat(30)}@example.com` });

@@ -19,6 +19,7 @@ story("the owner adds, renames, switches off and deletes booking sources", async
   await first.locator("[data-ch-rename]").click();
   await submit(first.locator("form"), { name: "agoda" });
   await expectText(messageIn(first), text("err_duplicate_name", { name: "agoda" }));
+  assert.equal(await page.getByRole("status").count(), 0, "the word on the last save is gone with the refusal");
   await book([line("r1")], { source: "channel", channel_id: 1 });
   await untilLoaded(page, () => submit(first.locator("form"), { name: "Roam & Rest" }));
   await expectText(first.locator("span").first(), "Roam & Rest");

@@ -117,3 +117,36 @@ story("a browser that cannot name countries shows their codes and still books", 
   assert.equal(await page.locator("[data-country-code]").textContent(), "DE");
   assert.equal((await stored(1)).guest_country, "DE");
 });
+
+story("a room whose guest limits the reply leaves out offers one guest", async (app) => {
+  const { open, stored } = await setUpHostel(app);
+  const page = await open("/");
+  await page.route("**/api/availability?*", async (route) => {
+    const response = await route.fetch();
+    const reply = await response.json();
+    for (const unit of reply.units) {
+      if (unit.unit === "r1") {
+        delete unit.max_guests;
+        delete unit.base_guests;
+      }
+      if (unit.unit === "r2") unit.max_guests = 0;
+    }
+    await route.fulfill({ response, json: reply });
+  });
+  await page.goto(`/bookings/new?unit=r1&from=${day(1)}`);
+  const form = page.locator("[data-book-new]");
+  await checkboxOf(page, "r2").check();
+
+  for (const unit of ["r1", "r2"]) {
+    const menu = form.locator(`[name="guests_${unit}"]`);
+    assert.deepEqual(await menu.locator("option").allTextContents(), ["1"], unit);
+    assert.equal(await menu.inputValue(), "1");
+    assert.ok((await menu.locator("..").textContent()).endsWith(text("book_max_fmt", { max: 1 })), unit);
+  }
+  await submit(form, { guest_name: "Bo" });
+  await expectAddress(page, "/bookings/1?created=1");
+  assert.deepEqual(linesOf(await stored(1)), [
+    ["r1", day(1), day(2), 1],
+    ["r2", day(1), day(2), 1],
+  ]);
+});

@@ -75,8 +75,8 @@ Html DetailView::stay_summary() const {
   std::vector<Html> units;
   for (const BookingLine& line : booking.lines) append_once(units, unit_label(line.unit));
   const DayNumber nights = days_to_arrival && days_to_departure ? *days_to_departure - *days_to_arrival : 0;
-  return html("{} · {} · {}", html_join(units, ", "), date_range(booking.arrive(), booking.depart()),
-              text("book_nights_fmt", {{"n", nights}}));
+  return html("{} · {} → {} · {}", html_join(units, ", "), date(booking.arrive()), date(booking.depart()),
+              text("book_nights_fmt", {{"n", std::max<DayNumber>(nights, 0)}}));
 }
 
 Html DetailView::button(std::string_view hook, std::string_view label_key, const Html& attributes) const {

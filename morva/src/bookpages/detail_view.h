@@ -39,12 +39,12 @@ struct DetailView {
   Html text(std::string_view key, const TemplateVars& vars = {}) const { return fill_text_html(lang, key, vars); }
   /// In the property's date format.
   std::string date(std::string_view stored) const;
-  /// Neither date breaks at a line's end.
+  /// Neither date breaks at a line's end: for the lines' rows, where the column is narrow.
   Html date_range(std::string_view arrive, std::string_view depart) const;
   Html status_label(std::string_view status) const { return text(fmt::format("st_{}", status)); }
   Html unit_label(const CatalogueUnit& unit) const;
   Html source_text() const;
-  /// The units, the dates and the nights.
+  /// The units, the dates and the nights, as plain text.
   Html stay_summary() const;
 
   /// A button for the script to find by `hook`; further attributes come with their leading blank.

@@ -6,6 +6,7 @@
  * failure has status 0, and a body that is neither a JSON object nor an array reads as {}.
  */
 async function api(method, url, body) {
+  if (!["GET", "HEAD"].includes(method.toUpperCase())) forgetLastChange();
   const request = { method, headers: { "X-VD": "1", Accept: "application/json" } };
   if (body !== undefined && body !== null) {
     request.headers["Content-Type"] = "application/json";
@@ -19,6 +20,19 @@ async function api(method, url, body) {
   } catch {
     return { ok: false, status: 0, body: {} };
   }
+}
+
+/**
+ * Takes back what the page says of the change before, such as "Saved.", once another is on its way: beside the answer
+ * to this one, it would read as that answer. The address loses the word too, so that a reload does not bring it back.
+ */
+function forgetLastChange() {
+  for (const notice of document.querySelectorAll('p.ok[role="status"]')) notice.remove();
+  const url = new URL(location.href);
+  const told = ["saved", "created"].filter((name) => url.searchParams.has(name));
+  if (told.length === 0) return;
+  for (const name of told) url.searchParams.delete(name);
+  history.replaceState(history.state, "", url);
 }
 
 /**

@@ -22,6 +22,11 @@ function setSubmitting(form, busy) {
   }
 }
 
+/** The form's first control of that name, if a name is given. */
+function fieldNamed(form, fieldName) {
+  return fieldName ? [...form.elements].find(({ name }) => name === fieldName) : undefined;
+}
+
 /** The form's message line. */
 function findFormErr(form) {
   return form.querySelector('.err[role="alert"]') ?? form.querySelector(".err");
@@ -49,7 +54,7 @@ function markField(form, field) {
 function showErr(form, code, body, status, fieldName) {
   code ||= body?.error;
   fieldName ||= body?.field || CODE_FIELD.get(code);
-  const field = fieldName ? [...form.elements].find(({ name }) => name === fieldName) : undefined;
+  const field = fieldNamed(form, fieldName);
   const line = findFormErr(form);
   setMessage(line, msgFor(line ?? form, code, body, status, form, field));
   markField(form, field);

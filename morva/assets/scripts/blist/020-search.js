@@ -14,17 +14,20 @@ function searchParameters() {
   return new URLSearchParams(values.filter(([, value]) => value));
 }
 
-function showResults({ bookings, total }) {
+/** Shows the rows of a reply. Its `total` counts the bookings found, of which it may send only the first. */
+function showResults(reply) {
+  const bookings = Array.isArray(reply.bookings) ? reply.bookings : [];
+  const total = typeof reply.total === "number" ? reply.total : bookings.length;
   list.replaceChildren(...bookings.map(drawCard));
-  countLine.textContent = total === 0 ? VDB.t("bl_empty") : VDB.fmt("bl_count", { n: total });
+  if (countLine) countLine.textContent = total === 0 ? VDB.t("bl_empty") : VDB.fmt("bl_count", { n: total });
   moreLine.textContent = VDB.fmt("bl_more", { n: bookings.length });
-  if (total > bookings.length) countLine.after(moreLine);
+  if (total > bookings.length) (countLine ?? list).after(moreLine);
   else moreLine.remove();
 }
 
 function showFailure(answer) {
   list.replaceChildren();
-  countLine.textContent = "";
+  if (countLine) countLine.textContent = "";
   moreLine.remove();
   VDB.showError(form, answer);
 }

@@ -1,8 +1,12 @@
 // What the server cannot put into words: times on this device's clock, and the names of countries.
 
+/** A time that holds no number of seconds keeps the server's text, which says at least what it was given. */
 function showLocalTimes() {
   for (const element of document.querySelectorAll("time[data-ts]")) {
-    const { day, clock } = localTime(new Date(element.dataset.ts * 1000));
+    const seconds = element.dataset.ts.trim() === "" ? NaN : Number(element.dataset.ts);
+    const moment = new Date(seconds * 1000);
+    if (Number.isNaN(moment.getTime())) continue;
+    const { day, clock } = localTime(moment);
     element.textContent = `${VDB.date(day)} ${clock}`;
   }
 }

@@ -46,10 +46,17 @@ function unitChoiceLabel(unit) {
   return `${unitName(unit)} · ${unit.sellable ? VDB.fmt("bn_taken_fmt", { code: unit.taken_by }) : VDB.t("cal_off")}`;
 }
 
+/** How many guests a whole room holds: at least one, whatever the reply says. */
+function roomLimits({ max_guests: max, base_guests: base }) {
+  const count = (value) => (Number.isInteger(value) ? value : 1);
+  return { max: Math.max(1, count(max)), base: count(base) };
+}
+
 /** The options for a whole room's number of guests: `wanted` is chosen if the room holds that many. */
 function guestOptions(room, wanted) {
-  const chosen = wanted >= 1 && wanted <= room.max_guests ? wanted : Math.min(room.base_guests, room.max_guests);
-  return Array.from({ length: room.max_guests }, (_, index) => {
+  const { max, base } = roomLimits(room);
+  const chosen = wanted >= 1 && wanted <= max ? wanted : Math.min(base, max);
+  return Array.from({ length: max }, (_, index) => {
     const count = index + 1;
     return makeElement("option", { value: count, selected: count === chosen }, count);
   });

@@ -73,7 +73,7 @@ class UnitPicker {
     const options = guestOptions(room, this.#guests.get(room.unit));
     const menu = makeElement("select", { name: `guests_${room.unit}`, "aria-label": name }, options);
     menu.addEventListener("change", () => this.#guests.set(room.unit, Number(menu.value)));
-    const limit = VDB.fmt("book_max_fmt", { max: room.max_guests });
+    const limit = VDB.fmt("book_max_fmt", { max: roomLimits(room).max });
     return makeSpan("unit-guests", `${name} `, menu, ` ${limit}`);
   }
 }
