@@ -54,7 +54,9 @@ std::vector<Step> desk_round(const test::Client& client, DayNumber today, int nu
       {"62-day calendar", wider, get("/api/calendar?days=62&from=" + date)},
       {"availability", daily, get(fmt::format("/api/availability?from={}&to={}", date, day_to_date(today + 3)))},
       {"cleaning board", daily, get("/api/cleaning?date=" + date)},
-      {"creating a booking", {.growth = 1.3}, create},
+      // Its check reads every line that the bed's room has ever had, so that no stay that another program stored
+      // is sold again.
+      {"creating a booking", {.scans = 1}, create},
       {"booking list from today", wider, get("/api/bookings?from=" + date)},
       {"booking detail page", every_booking, open},
       {"check-in", every_booking, check_in},
