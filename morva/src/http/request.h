@@ -32,6 +32,8 @@ struct BodyLimits {
 };
 
 inline constexpr BodyLimits ORDINARY_BODY{.size = 64 << 10};
+/// A group's booking carries a line for each of its beds.
+inline constexpr BodyLimits BOOKING_BODY{.size = 1 << 20};
 /// A bug report may carry a picture.
 inline constexpr BodyLimits REPORT_BODY{.size = 2 << 20};
 
