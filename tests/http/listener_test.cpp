@@ -115,9 +115,30 @@ TEST_F(ListenerTest, OneConnectionCarriesManyRequests) {
   const std::string replies = exchange(
       "POST /1 HTTP/1.1\r\nexpect: 100-continue\r\ncontent-length: 1\r\n\r\nx"
       "GET /2 HTTP/1.1\r\n\r\n");
-  EXPECT_THAT(replies, StartsWith("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n"));
+  EXPECT_THAT(replies, StartsWith("HTTP/1.1 200 OK\r\n")) << "the body is here: no go-ahead";
   EXPECT_THAT(replies, HasSubstr("[/1  x]HTTP/1.1 200 OK"));
   EXPECT_THAT(replies, EndsWith("[/2  ]"));
+}
+
+TEST_F(ListenerTest, AGoAheadIsSentOnlyForABodyThatIsStillToComeAndOnlyOnceTheHeadHasPassed) {
+  listen();
+  const std::tuple<const char*, const char*, const char*, std::string> cases[] = {
+      {"/p", "", "abc", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n"},
+      {"/p", "abc", "", "HTTP/1.1 200 OK\r\n"},
+      {"/p", "a", "bc", "HTTP/1.1 200 OK\r\n"},
+      {"/refuse", "", "abc", "HTTP/1.1 401 Unauthorized\r\n"},
+      {"/refuse", "abc", "", "HTTP/1.1 401 Unauthorized\r\n"},
+  };
+  for (const auto& [path, with_head, later, start] : cases) {
+    TcpClient client =
+        begin(fmt::format("POST {} HTTP/1.1\r\nexpect: 100-continue\r\ncontent-length: 3\r\n\r\n{}", path, with_head));
+    std::this_thread::sleep_for(100ms);
+    client.send(later);
+    client.finish_sending();
+    const std::string replies = client.receive_all();
+    EXPECT_THAT(replies, StartsWith(start)) << path << " " << with_head;
+    EXPECT_THAT(replies, EndsWith(path == std::string_view("/p") ? "[/p  abc]" : "no")) << path << " " << with_head;
+  }
 }
 
 TEST_F(ListenerTest, NoFieldBeforeOrAfterTheBodyIsTooLongForAnAnswer) {

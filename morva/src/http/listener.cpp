@@ -200,7 +200,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   awaitable<void> read_body(Parser& parser, std::size_t limit) {
     if (parser.is_done() || parser.content_length().value_or(0) > limit) co_return;
     parser.body_limit(limit);
-    if (boost::beast::iequals(parser.get()[http::field::expect], "100-continue")) {
+    // Only for a client that still waits: one that sent its body along needs none, and would get it before the
+    // verdict on its head.
+    if (buffer_.size() == 0 && boost::beast::iequals(parser.get()[http::field::expect], "100-continue")) {
       co_await write("HTTP/1.1 100 Continue\r\n\r\n", "");
     }
     ErrorCode error;
