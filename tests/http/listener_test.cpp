@@ -230,6 +230,27 @@ TEST(AddressTest, OnlyPrivateNetworksAreOfferedToPhones) {
   for (const char* ip : {"172.15.0.1", "172.32.0.1", "203.0.113.5", "100.64.0.1"}) EXPECT_FALSE(is_private_ipv4(ip));
 }
 
+TEST(RequestTargetTest, TheHostOfAnAbsoluteTargetTakesThePlaceOfHost) {
+  const std::tuple<std::string_view, Headers, std::string> cases[] = {
+      {"/a?b", {{"host", "127.0.0.1"}}, "/a b 127.0.0.1"},
+      {"http://evil.example:8080/a?b?c", {{"host", "127.0.0.1"}}, "/a b?c evil.example:8080"},
+      {"HTTP://Evil.Example?b", {}, "/ b Evil.Example"},
+      {"http://u@127.0.0.1", {{"x", "1"}}, "/  u@127.0.0.1"},
+      {"http:///a", {{"host", "127.0.0.1"}}, "/a  "},
+      {"http://127.0.0.1/a", {{"host", "evil.example"}, {"host", "localhost"}}, "/a  127.0.0.1 127.0.0.1"},
+      {"https://evil.example/a", {{"host", "127.0.0.1"}}, "https://evil.example/a  127.0.0.1"},
+  };
+  for (const auto& [target, headers, expected] : cases) {
+    Request request{.headers = headers};
+    set_target(request, target);
+    std::string seen = fmt::format("{} {}", request.path, request.query);
+    for (const auto& [name, value] : request.headers) {
+      if (name == "host") seen += " " + value;
+    }
+    EXPECT_EQ(seen, expected) << target;
+  }
+}
+
 TEST(CookieTest, TheFirstOneWithAValueCounts) {
   const auto session = [](const char* value) {
     const Headers headers{{"cookie", "vds=\xFF"}, {"cookie", value}};

@@ -107,6 +107,14 @@ TEST_F(GuardTest, OnlyOurOwnHostNamesAreServed) {
       {"host: localhost.attacker.example\r\n", "GET /login"},
       {"host: 127.0.0.1\r\nhost: evil.example\r\n", "GET /health"},
       {"", "GET /app.js"},
+      // The host of a target in absolute form is the one that counts.
+      {fmt::format("host: 127.0.0.1:{}\r\n", port()), fmt::format("GET http://evil.example:{}/health", port())},
+      {"host: 127.0.0.1\r\n", "POST http://rebind.attacker.example/api/setup"},
+      {"host: 127.0.0.1\r\n", "GET HTTP://Evil.Example/app.js"},
+      {"host: 127.0.0.1\r\n", "GET http://user@127.0.0.1/health"},
+      {"host: 127.0.0.1\r\n", "GET http:///health"},
+      {"host: localhost\r\norigin: http://localhost\r\n", "POST http://127.0.0.1/api/lang"},
+      {"host: 127.0.0.1\r\nhost: 127.0.0.1\r\n", "GET http://127.0.0.1/health"},
   };
   for (const auto& [headers, request] : foreign) {
     const std::string head =
@@ -126,7 +134,10 @@ TEST_F(GuardTest, OnlyOurOwnHostNamesAreServed) {
                                            host),
                                R"({"lang":"ko"})");
     EXPECT_EQ(api.summary(), R"(200 {"ok":true,"lang":"ko"})") << host;
+    const Reply absolute = exchange(fmt::format("GET http://{}/login HTTP/1.1\r\nhost: evil.example\r\n", host));
+    EXPECT_EQ(absolute.status, 200) << host;
   }
+  EXPECT_EQ(exchange("GET http://127.0.0.1/health HTTP/1.1\r\n").status, 200) << "no Host line at all";
 }
 
 TEST(HostNameTest, IsAnIpAddressOrLocalhost) {

@@ -67,15 +67,9 @@ Method method_of(http::verb verb) {
 }
 
 Request head_of(const Parser& parser, const std::string& peer) {
-  auto [path, query] = cut(parser.get().target(), '?');
-  if (constexpr std::string_view scheme = "http://"; path.starts_with(scheme)) {
-    path.remove_prefix(std::min(path.find('/', scheme.size()), path.size()));
-  }
-  Request request{.method = method_of(parser.get().method()),
-                  .path = std::string(path.empty() ? "/" : path),
-                  .query = std::string(query.value_or("")),
-                  .peer = peer};
+  Request request{.method = method_of(parser.get().method()), .peer = peer};
   for (const auto& field : parser.get()) request.headers.push_back({ascii_lower(field.name_string()), field.value()});
+  set_target(request, parser.get().target());
   return request;
 }
 

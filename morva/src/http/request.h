@@ -26,6 +26,11 @@ struct Request {
   std::string peer;
 };
 
+/// Sets the path and the query of a target in origin form, "/path?query", or in absolute form,
+/// "http://host:port/path?query". The host of the absolute form takes the place of every Host line, or stands as the
+/// one, since RFC 9112 has it replace them: so the host that is judged is the host that is used.
+void set_target(Request& request, std::string_view target);
+
 struct BodyLimits {
   /// The longest body that is accepted. A longer one is never kept, and gets 413 like one that breaks off.
   std::size_t size;
