@@ -130,9 +130,11 @@ TEST_F(ListenerTest, AGoAheadIsSentOnlyForABodyThatIsStillToComeAndOnlyOnceTheHe
       {"/refuse", "abc", "", "HTTP/1.1 401 Unauthorized\r\n"},
   };
   for (const auto& [path, with_head, later, start] : cases) {
+    const int judged = echo->heads_judged;
     TcpClient client =
         begin(fmt::format("POST {} HTTP/1.1\r\nexpect: 100-continue\r\ncontent-length: 3\r\n\r\n{}", path, with_head));
-    std::this_thread::sleep_for(100ms);
+    // The rest of the body leaves once the head has been judged without it.
+    while (path == std::string_view("/p") && *later && echo->heads_judged == judged) std::this_thread::yield();
     client.send(later);
     client.finish_sending();
     const std::string replies = client.receive_all();
