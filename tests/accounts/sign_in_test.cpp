@@ -120,9 +120,10 @@ TEST_F(LoginTest, ASessionInUseIsRenewedAndAnIdleOneEnds) {
 
   Db db = must(open_db(state().db_path));
   const SignIn session = must(create_session(db, must(find_user(db, 2)), 1000));
-  EXPECT_FALSE(must(lookup_session(db, session.token, 1599))->renewed);
+  EXPECT_FALSE(must(lookup_session(db, session.token, 1599))->renewal_due);
+  EXPECT_TRUE(must(lookup_session(db, session.token, 1600))->renewal_due);
   EXPECT_FALSE(must(lookup_session(db, session.token, 1000 + 2'592'000)));
-  EXPECT_TRUE(must(lookup_session(db, session.token, 999 + 2'592'000))->renewed);
+  EXPECT_TRUE(must(lookup_session(db, session.token, 999 + 2'592'000))->renewal_due);
 }
 
 TEST_F(LoginTest, TheLanguageIsKeptInACookie) {

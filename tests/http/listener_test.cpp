@@ -115,9 +115,32 @@ TEST_F(ListenerTest, OneConnectionCarriesManyRequests) {
   const std::string replies = exchange(
       "POST /1 HTTP/1.1\r\nexpect: 100-continue\r\ncontent-length: 1\r\n\r\nx"
       "GET /2 HTTP/1.1\r\n\r\n");
-  EXPECT_THAT(replies, StartsWith("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n"));
+  EXPECT_THAT(replies, StartsWith("HTTP/1.1 200 OK\r\n")) << "the body is here: no go-ahead";
   EXPECT_THAT(replies, HasSubstr("[/1  x]HTTP/1.1 200 OK"));
   EXPECT_THAT(replies, EndsWith("[/2  ]"));
+}
+
+TEST_F(ListenerTest, AGoAheadIsSentOnlyForABodyThatIsStillToComeAndOnlyOnceTheHeadHasPassed) {
+  listen();
+  const std::tuple<const char*, const char*, const char*, std::string> cases[] = {
+      {"/p", "", "abc", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n"},
+      {"/p", "abc", "", "HTTP/1.1 200 OK\r\n"},
+      {"/p", "a", "bc", "HTTP/1.1 200 OK\r\n"},
+      {"/refuse", "", "abc", "HTTP/1.1 401 Unauthorized\r\n"},
+      {"/refuse", "abc", "", "HTTP/1.1 401 Unauthorized\r\n"},
+  };
+  for (const auto& [path, with_head, later, start] : cases) {
+    const int judged = echo->heads_judged;
+    TcpClient client =
+        begin(fmt::format("POST {} HTTP/1.1\r\nexpect: 100-continue\r\ncontent-length: 3\r\n\r\n{}", path, with_head));
+    // The rest of the body leaves once the head has been judged without it.
+    while (path == std::string_view("/p") && *later && echo->heads_judged == judged) std::this_thread::yield();
+    client.send(later);
+    client.finish_sending();
+    const std::string replies = client.receive_all();
+    EXPECT_THAT(replies, StartsWith(start)) << path << " " << with_head;
+    EXPECT_THAT(replies, EndsWith(path == std::string_view("/p") ? "[/p  abc]" : "no")) << path << " " << with_head;
+  }
 }
 
 TEST_F(ListenerTest, NoFieldBeforeOrAfterTheBodyIsTooLongForAnAnswer) {
@@ -207,6 +230,27 @@ TEST_F(ListenerTest, ThePortIsNeverSharedAndIsFreeAgainAtOnce) {
 TEST(AddressTest, OnlyPrivateNetworksAreOfferedToPhones) {
   for (const char* ip : {"10.0.0.1", "172.16.0.1", "172.31.255.254", "192.168.1.20"}) EXPECT_TRUE(is_private_ipv4(ip));
   for (const char* ip : {"172.15.0.1", "172.32.0.1", "203.0.113.5", "100.64.0.1"}) EXPECT_FALSE(is_private_ipv4(ip));
+}
+
+TEST(RequestTargetTest, TheHostOfAnAbsoluteTargetTakesThePlaceOfHost) {
+  const std::tuple<std::string_view, Headers, std::string> cases[] = {
+      {"/a?b", {{"host", "127.0.0.1"}}, "/a b 127.0.0.1"},
+      {"http://evil.example:8080/a?b?c", {{"host", "127.0.0.1"}}, "/a b?c evil.example:8080"},
+      {"HTTP://Evil.Example?b", {}, "/ b Evil.Example"},
+      {"http://u@127.0.0.1", {{"x", "1"}}, "/  u@127.0.0.1"},
+      {"http:///a", {{"host", "127.0.0.1"}}, "/a  "},
+      {"http://127.0.0.1/a", {{"host", "evil.example"}, {"host", "localhost"}}, "/a  127.0.0.1 127.0.0.1"},
+      {"https://evil.example/a", {{"host", "127.0.0.1"}}, "https://evil.example/a  127.0.0.1"},
+  };
+  for (const auto& [target, headers, expected] : cases) {
+    Request request{.headers = headers};
+    set_target(request, target);
+    std::string seen = fmt::format("{} {}", request.path, request.query);
+    for (const auto& [name, value] : request.headers) {
+      if (name == "host") seen += " " + value;
+    }
+    EXPECT_EQ(seen, expected) << target;
+  }
 }
 
 TEST(CookieTest, TheFirstOneWithAValueCounts) {

@@ -68,6 +68,32 @@ TEST_F(GuardTest, AHeadThatPassesGetsItsBodyReadAndJudged) {
             R"(413 {"error":"payload_too_large"})");
 }
 
+TEST_F(GuardTest, AGoAheadNeverComesBeforeARefusalNorForABodyThatIsHere) {
+  const std::string staff = fmt::format("cookie: {}\r\n", cookie_of(Role::Staff));
+  const std::string body = R"({"lang":"de"})";
+  const std::tuple<std::string, std::string, bool, std::string> cases[] = {
+      {"/api/users", staff, true, "HTTP/1.1 403 Forbidden\r\n"},
+      {"/api/bookings", "", true, "HTTP/1.1 401 Unauthorized\r\n"},
+      {"/api/users", staff, false, "HTTP/1.1 403 Forbidden\r\n"},
+      {"/api/lang", "", true, "HTTP/1.1 200 OK\r\n"},
+      {"/api/lang", "", false, "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n"},
+  };
+  const std::string before = dump();
+  for (const auto& [target, headers, body_with_head, start] : cases) {
+    TcpClient client(port());
+    client.send(fmt::format(
+        "POST {} HTTP/1.1\r\nhost: 127.0.0.1\r\nx-vd: 1\r\nexpect: 100-continue\r\ncontent-type: application/json\r\n"
+        "{}content-length: {}\r\nconnection: close\r\n\r\n{}",
+        target, headers, body.size(), body_with_head ? body : ""));
+    if (!body_with_head) {
+      std::this_thread::sleep_for(100ms);
+      client.send(body);
+    }
+    EXPECT_THAT(client.receive_all(), StartsWith(start)) << target << " " << body_with_head;
+  }
+  EXPECT_EQ(dump(), before);
+}
+
 TEST_F(GuardTest, OnlyOurOwnHostNamesAreServed) {
   const std::string before = dump();
   const std::string setup = R"({"property_name":"Mine","name":"Eve","login":"eve","password":"correct horse"})";
@@ -81,6 +107,14 @@ TEST_F(GuardTest, OnlyOurOwnHostNamesAreServed) {
       {"host: localhost.attacker.example\r\n", "GET /login"},
       {"host: 127.0.0.1\r\nhost: evil.example\r\n", "GET /health"},
       {"", "GET /app.js"},
+      // The host of a target in absolute form is the one that counts.
+      {fmt::format("host: 127.0.0.1:{}\r\n", port()), fmt::format("GET http://evil.example:{}/health", port())},
+      {"host: 127.0.0.1\r\n", "POST http://rebind.attacker.example/api/setup"},
+      {"host: 127.0.0.1\r\n", "GET HTTP://Evil.Example/app.js"},
+      {"host: 127.0.0.1\r\n", "GET http://user@127.0.0.1/health"},
+      {"host: 127.0.0.1\r\n", "GET http:///health"},
+      {"host: localhost\r\norigin: http://localhost\r\n", "POST http://127.0.0.1/api/lang"},
+      {"host: 127.0.0.1\r\nhost: 127.0.0.1\r\n", "GET http://127.0.0.1/health"},
   };
   for (const auto& [headers, request] : foreign) {
     const std::string head =
@@ -100,7 +134,10 @@ TEST_F(GuardTest, OnlyOurOwnHostNamesAreServed) {
                                            host),
                                R"({"lang":"ko"})");
     EXPECT_EQ(api.summary(), R"(200 {"ok":true,"lang":"ko"})") << host;
+    const Reply absolute = exchange(fmt::format("GET http://{}/login HTTP/1.1\r\nhost: evil.example\r\n", host));
+    EXPECT_EQ(absolute.status, 200) << host;
   }
+  EXPECT_EQ(exchange("GET http://127.0.0.1/health HTTP/1.1\r\n").status, 200) << "no Host line at all";
 }
 
 TEST(HostNameTest, IsAnIpAddressOrLocalhost) {

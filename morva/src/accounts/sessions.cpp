@@ -24,8 +24,7 @@ Result<SignIn> create_session(Db& db, const User& user, UnixTime now) {
   return SignIn{user, std::move(token)};
 }
 
-Result<std::optional<SessionUser>> lookup_session(Db& db, std::string_view token, UnixTime now,
-                                                  SessionRefresh refresh) {
+Result<std::optional<SessionUser>> lookup_session(Db& db, std::string_view token, UnixTime now) {
   const std::string hash = token_hash(token);
   const std::string sql = fmt::format(
       "SELECT {}, s.last_seen FROM sessions s JOIN users u ON u.id = s.user_id "
@@ -33,12 +32,13 @@ Result<std::optional<SessionUser>> lookup_session(Db& db, std::string_view token
       USER_COLUMNS);
   TRY_ASSIGN(const auto row, db_first_row(db, sql, {hash, now - SESSION_IDLE_LIMIT}));
   if (!row) return std::nullopt;
+  return SessionUser{read_user(*row), hash, row->integer(6) <= now - REFRESH_AFTER};
+}
 
-  // A refresh that fails or finds the lock taken is no reason to refuse the user, nor to make them wait for it: the
-  // next request tries again.
-  const bool renewed = refresh == SessionRefresh::Due && row->integer(6) <= now - REFRESH_AFTER &&
-                       db_write_if_free(db, "UPDATE sessions SET last_seen = ? WHERE token_hash = ?", {now, hash});
-  return SessionUser{read_user(*row), hash, renewed};
+bool renew_session(Db& db, const SessionUser& user, UnixTime now) {
+  // A renewal that fails is no reason to refuse the user, nor to make them wait for it.
+  return db_write_if_free(db, "UPDATE sessions SET last_seen = ? WHERE token_hash = ?", {now, user.token_hash})
+      .has_value();
 }
 
 Result<void> end_session(Db& db, const SessionUser& user) {

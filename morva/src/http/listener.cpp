@@ -67,15 +67,9 @@ Method method_of(http::verb verb) {
 }
 
 Request head_of(const Parser& parser, const std::string& peer) {
-  auto [path, query] = cut(parser.get().target(), '?');
-  if (constexpr std::string_view scheme = "http://"; path.starts_with(scheme)) {
-    path.remove_prefix(std::min(path.find('/', scheme.size()), path.size()));
-  }
-  Request request{.method = method_of(parser.get().method()),
-                  .path = std::string(path.empty() ? "/" : path),
-                  .query = std::string(query.value_or("")),
-                  .peer = peer};
+  Request request{.method = method_of(parser.get().method()), .peer = peer};
   for (const auto& field : parser.get()) request.headers.push_back({ascii_lower(field.name_string()), field.value()});
+  set_target(request, parser.get().target());
   return request;
 }
 
@@ -200,7 +194,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   awaitable<void> read_body(Parser& parser, std::size_t limit) {
     if (parser.is_done() || parser.content_length().value_or(0) > limit) co_return;
     parser.body_limit(limit);
-    if (boost::beast::iequals(parser.get()[http::field::expect], "100-continue")) {
+    // Only for a client that still waits: one that sent its body along needs none, and would get it before the
+    // verdict on its head.
+    if (buffer_.size() == 0 && boost::beast::iequals(parser.get()[http::field::expect], "100-continue")) {
       co_await write("HTTP/1.1 100 Continue\r\n\r\n", "");
     }
     ErrorCode error;

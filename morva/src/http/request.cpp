@@ -5,6 +5,25 @@
 
 namespace vendalune {
 
+void set_target(Request& request, std::string_view target) {
+  if (constexpr std::string_view scheme = "http://"; ascii_lower(target.substr(0, scheme.size())) == scheme) {
+    target.remove_prefix(scheme.size());
+    const std::size_t end = std::min(target.find_first_of("/?"), target.size());
+    const std::string authority(target.substr(0, end));
+    target.remove_prefix(end);
+    bool replaced = false;
+    for (Header& header : request.headers) {
+      if (header.name != "host") continue;
+      header.value = authority;
+      replaced = true;
+    }
+    if (!replaced) request.headers.push_back({"host", authority});
+  }
+  const auto [path, query] = cut(target, '?');
+  request.path = path.empty() ? "/" : std::string(path);
+  request.query = std::string(query.value_or(""));
+}
+
 Result<JsonObject> read_json_body(const Request& request, const BodyLimits& limits) {
   const std::string_view content_type = find_header(request.headers, "content-type").value_or("");
   if (ascii_lower(trim(cut(content_type, ';').before)) != "application/json") {

@@ -26,12 +26,19 @@ struct Request {
   std::string peer;
 };
 
+/// Sets the path and the query of a target in origin form, "/path?query", or in absolute form,
+/// "http://host:port/path?query". The host of the absolute form takes the place of every Host line, or stands as the
+/// one, since RFC 9112 has it replace them: so the host that is judged is the host that is used.
+void set_target(Request& request, std::string_view target);
+
 struct BodyLimits {
   /// The longest body that is accepted. A longer one is never kept, and gets 413 like one that breaks off.
   std::size_t size;
 };
 
 inline constexpr BodyLimits ORDINARY_BODY{.size = 64 << 10};
+/// A group's booking carries a line for each of its beds.
+inline constexpr BodyLimits BOOKING_BODY{.size = 1 << 20};
 /// A bug report may carry a picture.
 inline constexpr BodyLimits REPORT_BODY{.size = 2 << 20};
 

@@ -23,11 +23,16 @@ Result<std::optional<SessionUser>> RequestContext::session_user() {
   TRY_ASSIGN(Db * db, connection());
   const auto token = read_cookie(request.headers, SESSION_COOKIE);
   if (!token) return std::nullopt;
-  // A head alone renews nothing: its reply may be "send the body", which carries no cookie.
-  const auto refresh = request.is_whole ? SessionRefresh::Due : SessionRefresh::Never;
-  TRY_ASSIGN(auto user, lookup_session(*db, *token, now_unix(), refresh));
-  if (user && user->renewed) renewed_token_ = token;
+  TRY_ASSIGN(auto user, lookup_session(*db, *token, now_unix()));
+  if (user && user->renewal_due) due_session_ = user;
   return user;
+}
+
+std::optional<std::string_view> RequestContext::renew_due_session() {
+  if (!due_session_) return std::nullopt;
+  const auto db = connection();
+  if (!db || !renew_session(**db, *due_session_, now_unix())) return std::nullopt;
+  return read_cookie(request.headers, SESSION_COOKIE);
 }
 
 bool RequestContext::is_from_this_pc() const {

@@ -28,8 +28,10 @@ class RequestContext {
   /// Who is signed in, if anyone.
   Result<std::optional<SessionUser>> session_user();
 
-  /// The token of a session that this request has given its full time again.
-  std::optional<std::string_view> renewed_token() const { return renewed_token_; }
+  /// Gives the session that a lookup of this request found due its full time again, and tells its token, which the
+  /// reply is to set once more. For the reply that is sent only: a run on the head alone whose reply asks for the
+  /// body renews nothing, and the run with the body does.
+  std::optional<std::string_view> renew_due_session();
 
   bool is_get() const { return request.method == Method::Get; }
   bool is_from_this_pc() const;
@@ -41,7 +43,8 @@ class RequestContext {
 
  private:
   std::optional<Db> db_;
-  std::optional<std::string_view> renewed_token_;
+  /// The session to renew: found due by a lookup of this request.
+  std::optional<SessionUser> due_session_;
 };
 
 using Handler = Result<Response> (*)(RequestContext&);

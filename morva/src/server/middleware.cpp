@@ -68,10 +68,13 @@ Response request_middleware(AppState& state, const Request& request, Patience pa
   const auto origin = patience == Patience::Wait ? state.connect_origin.load() : state.connect_origin.try_load();
   if (!origin) return {HttpStatus::Continue};
 
+  // The listener sends nothing of a reply that asks for the body: the run with the body renews, and answers.
+  if (response.status == HttpStatus::Continue) return response;
+
   if (response.status >= HttpStatus::InternalError) record_recent_error(state, request.path, response);
-  if (const auto token = context.renewed_token(); token && !sets_session_cookie(response)) {
-    response = append_set_cookie(std::move(response), session_cookie(*token));
-  }
+  // Whatever the gate decided. A reply that sets or clears the session cookie itself keeps its own.
+  const auto renewed = sets_session_cookie(response) ? std::nullopt : context.renew_due_session();
+  if (renewed) response = append_set_cookie(std::move(response), session_cookie(*renewed));
   return add_security_headers(std::move(response), *origin);
 }
 

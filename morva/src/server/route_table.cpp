@@ -70,14 +70,14 @@ constexpr RouteRow ROUTES[] = {
     {"/api/stay-times", {Get}, handle_stay_times},
 
     // Bookings
-    {"/api/bookings", {Get, Post}, handle_bookings},
-    {"/api/bookings/{id}", {Get, Put}, handle_booking},
-    {"/api/bookings/{id}/lines", {Put}, handle_booking_lines},
-    {"/api/bookings/{id}/status", {Post}, handle_booking_status},
+    {"/api/bookings", {Get, Post}, handle_bookings, BOOKING_BODY},
+    {"/api/bookings/{id}", {Get, Put}, handle_booking, BOOKING_BODY},
+    {"/api/bookings/{id}/lines", {Put}, handle_booking_lines, BOOKING_BODY},
+    {"/api/bookings/{id}/status", {Post}, handle_booking_status, BOOKING_BODY},
     {"/api/availability", {Get}, handle_availability},
     {"/api/calendar", {Get}, handle_calendar},
-    {"/api/channels", {Get, Post}, handle_channels},
-    {"/api/channels/{id}", {Put, Delete}, handle_channel},
+    {"/api/channels", {Get, Post}, handle_channels, BOOKING_BODY},
+    {"/api/channels/{id}", {Put, Delete}, handle_channel, BOOKING_BODY},
 
     // Booking pages
     {"/bookings.css", {Get}, serve_static_asset},
