@@ -17,7 +17,7 @@ Result<std::optional<FolderClaim>> claim_folder(const Path& data_dir) {
   if (file != INVALID_HANDLE_VALUE) return FolderClaim(reinterpret_cast<std::intptr_t>(file));
   const DWORD error = GetLastError();
   if (error == ERROR_SHARING_VIOLATION) return std::nullopt;
-  return cannot_claim(data_dir, windows_failure(error).text);
+  return cannot_claim(data_dir, windows_failure(error).value().text);
 }
 
 }  // namespace vendalune
