@@ -31,7 +31,12 @@ int main(int argc, char** argv) {
   reap_children_of_replaced_program();
   const Path data_dir = resolve_data_dir();
   // Before the server starts, so that a second start never opens the database under the running program.
-  if (!claim_instance(data_dir)) return 0;
+  const auto claimed = claim_instance(data_dir);
+  if (!claimed) {
+    log_line("server start failed: " + claimed.error().text);
+    return EXIT_NO_SERVER;
+  }
+  if (!*claimed) return 0;
   const bool start_minimized = std::count(argv, argv + argc, MINIMIZED_SWITCH) > 0;
 
   std::unique_ptr<ServerState> server;

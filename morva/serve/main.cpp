@@ -5,6 +5,7 @@
 #include <iostream>
 #include <span>
 
+#include "base/folder_claim.h"
 #include "server/server.h"
 
 namespace {
@@ -29,7 +30,13 @@ int main(int argc, char** argv) {
   }
   for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { stop_requested = true; });
 
-  auto server = start_server(resolve_data_dir(), *address);
+  const Path data_dir = resolve_data_dir();
+  const auto claim = claim_folder(data_dir);
+  if (!claim || !*claim) {
+    std::cerr << "server start failed: " << (claim ? folder_in_use(data_dir) : claim.error().text) << '\n';
+    return 1;
+  }
+  auto server = start_server(data_dir, *address);
   if (!server) {
     std::cerr << "server start failed: " << server.error().text << '\n';
     return 1;

@@ -26,13 +26,41 @@ std::string outcome(const JsonObject& changes) {
 }
 
 TEST(Manifest, OffersOnlyANewerVersion) {
-  for (const std::string version : {"0.2.5", "0.2.10", "0.10.0", "1.0.0", "0.2.5-rc.1", "0.3.0+build-7"}) {
+  for (const std::string version : {"0.2.5", "0.2.10", "0.10.0", "1.0.0", "0.2.5-rc.1", "0.3.0+build-7", "0.2.5-0",
+                                    "0.2.5-0a.-.x-y", "0.2.5-rc.10+007.b--1", "10.20.30"}) {
     EXPECT_EQ(outcome({{"version", version}}), version + " u1 s1 [] [] []");
   }
   for (const char* version : {"0.2.4", "0.2.3", "0.1.99", "0.2.4-rc.1", "0.2.4+later"}) {
     EXPECT_EQ(outcome({{"version", version}}), "none") << version;
   }
-  for (const char* version : {"", "1", "1.0", "1.0.0.0", "1..0", "1.0.x", "1.0.0-a&b", "99999999999999999999.0.0"}) {
+  // Semantic versions have no leading zeros in their numbers, and no empty identifiers.
+  for (const char* version : {"",
+                              "1",
+                              "1.0",
+                              "1.0.0.0",
+                              "1..0",
+                              "1.0.x",
+                              "1.0.0-a&b",
+                              "99999999999999999999.0.0",
+                              "00.2.5",
+                              "0.02.5",
+                              "0.2.05",
+                              "0.2.5-",
+                              "0.2.5-beta..1",
+                              "0.2.5-beta.",
+                              "0.2.5-.beta",
+                              "0.2.5-beta.01",
+                              "0.2.5-00",
+                              "0.2.5+",
+                              "0.2.5+a..b",
+                              "0.2.5+a+b",
+                              "0.2.5-+b",
+                              "+0.2.5",
+                              "-0.2.5",
+                              "0.2.5 ",
+                              "v0.2.5",
+                              "0.2.+5",
+                              "0.2.-5"}) {
     EXPECT_EQ(outcome({{"version", version}}), "invalid manifest: version") << version;
   }
 }

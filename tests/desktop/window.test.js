@@ -62,6 +62,33 @@ story(
   { screen: "1024x768" },
 );
 
+story(
+  "the window starts centred on the screen with its frame, and never gets smaller than it can be used",
+  async (pc) => {
+    const { desktop } = pc;
+    await pc.start();
+    const { id } = await desktop.frontWindow(TITLE);
+    const expectInner = (width, height) =>
+      soon(async () => assert.deepEqual(await inner(desktop, id), { width, height }));
+
+    await expectInner(1229, 653);
+    await soon(async () => {
+      const { top, bottom, left, right } = await frame(desktop, id);
+      const { x, y } = await position(desktop, id);
+      const gaps = [y - top, 768 - (y + 653 + bottom), x - left, 1366 - (x + 1229 + right)];
+      assert.ok(top > 0, "a frame with a title bar");
+      assert.ok(
+        Math.abs(gaps[0] - gaps[1]) <= 1 && Math.abs(gaps[2] - gaps[3]) <= 1,
+        `above, below, left, right: ${gaps}`,
+      );
+    });
+
+    await desktop.run("wmctrl", "-i", "-r", id, "-e", "0,-1,-1,100,100");
+    await expectInner(480, 400);
+  },
+  { screen: "1366x768" },
+);
+
 story("links that leave the program go to the system, and the page stays", async (pc) => {
   const { desktop, screen } = pc;
   const opened = path.join(desktop.home, "opened");
@@ -87,3 +114,24 @@ story("links that leave the program go to the system, and the page stays", async
   await expectOpened(/^https:\S+\nmailto:\S+\n$/);
   await screen.see(text("ab_title"), "heading");
 });
+
+/** The window's inside, as the window manager has it. */
+async function inner(desktop, id) {
+  const [, width, height] = (await desktop.run("xwininfo", "-id", id)).match(/Width: (\d+)\s+Height: (\d+)/);
+  return { width: Number(width), height: Number(height) };
+}
+
+async function position(desktop, id) {
+  const [, x, y] = (await desktop.run("xwininfo", "-id", id)).match(
+    /Absolute upper-left X: +(-?\d+)\s+Absolute upper-left Y: +(-?\d+)/,
+  );
+  return { x: Number(x), y: Number(y) };
+}
+
+/** The widths of the frame that the window manager drew around the window. */
+async function frame(desktop, id) {
+  const extents = (await desktop.run("xprop", "-id", id, "_NET_FRAME_EXTENTS")).match(/= (\d+), (\d+), (\d+), (\d+)/);
+  assert.ok(extents, "the window manager framed the window");
+  const [left, right, top, bottom] = extents.slice(1).map(Number);
+  return { left, right, top, bottom };
+}

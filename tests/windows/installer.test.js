@@ -1,5 +1,6 @@
 import assert from "node:assert/strict";
 import { appendFile, readdir, readFile } from "node:fs/promises";
+import { setTimeout } from "node:timers/promises";
 import { expectFile } from "../desktop/support/releases.js";
 import {
   CURRENT_VERSION_KEY,
@@ -43,6 +44,16 @@ story("the installer", async (pc, t) => {
     assert.deepEqual(await installedFiles(), INSTALLED_FILES);
     await expectFile(hostPath(pc.executable), older);
     await expectDataKept();
+  });
+
+  await t.test("when passive, gives up on an old program that does not end, without asking", async () => {
+    const installer = windows.launch(INSTALLER, "/P");
+    // It waits a minute for the program to let go of its file.
+    assert.equal(await Promise.race([installer.ended, setTimeout(180_000, "still running")]), ABORTED);
+    assert.deepEqual(await installedFiles(), INSTALLED_FILES);
+    await expectFile(hostPath(pc.executable), older);
+    await expectDataKept();
+    assert.equal(program.status, undefined);
   });
 
   await t.test("when passive, waits for the old program to end and starts the new one", async () => {

@@ -1,8 +1,19 @@
 import assert from "node:assert/strict";
 import { access } from "node:fs/promises";
 import path from "node:path";
-import { BASE_URL, CURRENT_VERSION_KEY, expectExit, PRODUCT, soon, story } from "./support/index.js";
+import {
+  BASE_URL,
+  BIN_DIR,
+  CURRENT_VERSION_KEY,
+  DATA_FOLDER,
+  expectExit,
+  expectLogged,
+  PRODUCT,
+  soon,
+  story,
+} from "./support/index.js";
 
+const SERVE = path.resolve(BIN_DIR, "vendalune-serve.exe");
 const APPROVED_KEY = `${CURRENT_VERSION_KEY}\\Explorer\\StartupApproved\\Run`;
 
 story("the installed program", async (pc, t) => {
@@ -27,10 +38,14 @@ story("the installed program", async (pc, t) => {
     await expectOpened(`${BASE_URL}connect`);
   });
 
-  await t.test("takes a second start over", async () => {
+  await t.test("takes a second start over, and no other program serves its data beside it", async () => {
     await expectExit(pc.launch("--minimized"), 0);
     await expectOpened(BASE_URL);
     assert.equal(program.status, undefined);
+
+    const server = windows.launch(SERVE, "--listen", "127.0.0.1:0");
+    await expectExit(server, 1);
+    await expectLogged(server, `server start failed: the data folder ${DATA_FOLDER} is in use by another program`);
   });
 
   await t.test("starts at login from the first run, and the tray follows what Task Manager did", async () => {

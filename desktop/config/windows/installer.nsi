@@ -1,7 +1,8 @@
 ; The installer. It installs for the current user, so it needs no administrator, and neither it nor
 ; the uninstaller touches the data folder.
 ;
-;   /P      passive, for the updater: asks nothing, waits for the old program to end, starts the new
+;   /P      passive, for the updater: asks nothing, waits a minute for the old program to end, and
+;           starts the new one, or the old one when installing failed
 ;   /S      silent
 ;   /D=DIR  the folder to install into; last on the command line, and without quotes
 ;
@@ -83,6 +84,8 @@ Function ReplaceProgram
     Sleep ${PAUSE_MS}
     IntOp $1 $1 - ${PAUSE_MS}
   ${Loop}
+  ; The updater's user may be away: a passive installer asks nothing, and leaves the next try to the next update.
+  ${IfThen} $Passive == 1 ${|} Call FailPassively ${|}
   MessageBox MB_RETRYCANCEL|MB_ICONSTOP "$(StillRunning)" /SD IDCANCEL IDRETRY retry
   Abort
 FunctionEnd
@@ -123,9 +126,20 @@ Function .onInstSuccess
 FunctionEnd
 
 ; The updater has ended the old program: a failed update must not leave the front desk without one.
-Function .onInstFailed
+Function CleanUpFailedInstall
   Delete "$INSTDIR\${EXE}.new"
   Call StartWhenPassive
+FunctionEnd
+
+Function .onInstFailed
+  Call CleanUpFailedInstall
+FunctionEnd
+
+; Ends as an aborted install does, but at once: after an Abort the progress page waits for a click on Close.
+Function FailPassively
+  Call CleanUpFailedInstall
+  SetErrorLevel 2
+  Quit
 FunctionEnd
 
 ; Removes only what was installed, file by file.

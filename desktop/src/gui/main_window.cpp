@@ -58,6 +58,10 @@ void MainWindow::make(const wxString& url) {
   });
 
   fit_to_monitor();
+  frame_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    follow_frame();
+  });
   frame_->Show();
   view_->SetFocus();
 }
@@ -68,6 +72,17 @@ void MainWindow::fit_to_monitor() {
   frame_->SetMinClientSize(size_in(*frame_, MINIMUM_WINDOW_SIZE));
   frame_->SetClientSize(size_in(*frame_, size));
   frame_->CentreOnScreen();
+  frame_size_ = frame_->GetSize() - frame_->GetClientSize();
+}
+
+void MainWindow::follow_frame() {
+  const wxSize frame_size = frame_->GetSize() - frame_->GetClientSize();
+  if (frame_size == frame_size_) return;
+  frame_size_ = frame_size;
+  // The limit is kept as one on the whole window, which the frame's size is part of.
+  frame_->SetMinClientSize(size_in(*frame_, MINIMUM_WINDOW_SIZE));
+  if (!framed_) frame_->CentreOnScreen();
+  framed_ = true;
 }
 
 bool MainWindow::follow_link(const wxString& url) const {

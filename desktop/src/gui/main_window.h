@@ -21,6 +21,9 @@ class MainWindow {
  private:
   void make(const wxString& url);
   void fit_to_monitor();
+  /// Where the window manager draws the frame, its size is known only once the window is shown, and may change. The
+  /// minimum is set again then, and the first time the window is centred again, before the user can have moved it.
+  void follow_frame();
   /// Whether the window is to go to the address itself; hands it to the system where that is the place for it.
   bool follow_link(const wxString& url) const;
   void hide_to_tray();
@@ -31,6 +34,8 @@ class MainWindow {
   // wxWidgets owns its windows.
   wxFrame* frame_ = nullptr;
   wxWebView* view_ = nullptr;
+  wxSize frame_size_;
+  bool framed_ = false;
 };
 
 }  // namespace vendalune

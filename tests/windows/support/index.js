@@ -27,6 +27,7 @@ export const CURRENT_VERSION_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentV
 export const PRODUCT = "Vendalune PMS";
 
 const APPDATA = "C:\\users\\김 하늘\\AppData\\Roaming";
+export const DATA_FOLDER = `${APPDATA}\\Vendalune`;
 /** While no update is on offer. */
 const TRAY_MENU = ["Open", "Connect phones", "Start with Windows", "Check for updates", "Quit"];
 
@@ -35,7 +36,7 @@ class Pc {
   windows = new Windows();
   updates = new UpdateServer();
   /** The web application as a phone would reach it. */
-  app = new App({ url: BASE_URL, dataFolder: hostPath(`${APPDATA}\\Vendalune`) });
+  app = new App({ url: BASE_URL, dataFolder: hostPath(DATA_FOLDER) });
   /** The Windows paths of the installed program and of its folder. */
   executable;
   folder;

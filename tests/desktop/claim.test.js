@@ -1,0 +1,75 @@
+import assert from "node:assert/strict";
+import { chown, mkdir, stat } from "node:fs/promises";
+import path from "node:path";
+import { BIN_DIR, expectExit, story, TITLE } from "./support/index.js";
+
+const NOBODY = 65534;
+
+/** Another account in the data folder: its socket answers every knock, and with "lock" it holds the folder's lock. */
+const SQUATTER = `
+import fcntl, os, socket, sys
+os.chdir(sys.argv[1])
+if "lock" in sys.argv:
+    held = open("vendalune.lock", "w")
+    fcntl.flock(held, fcntl.LOCK_EX)
+if os.path.exists("app-instance.sock"):
+    os.unlink("app-instance.sock")
+door = socket.socket(socket.AF_UNIX)
+door.bind("app-instance.sock")
+door.listen()
+print("ready", flush=True)
+while True:
+    door.accept()[0].close()
+`;
+
+function serve(pc) {
+  return pc.desktop.spawn(path.resolve(BIN_DIR, "vendalune-serve"), ["--listen", "127.0.0.1:0"], pc.env);
+}
+
+async function expectRefused(pc, program) {
+  await expectExit(program, 1);
+  assert.equal(program.errors, `server start failed: the data folder ${pc.dataFolder} is in use by another program\n`);
+}
+
+story("one program serves a data folder: the others say so and end, and the desktop program hands over", async (pc) => {
+  const server = serve(pc);
+  await server.firstLine();
+  await expectRefused(pc, serve(pc));
+  await expectRefused(pc, pc.launch());
+  await pc.desktop.trayEmpty();
+  await server.stop("SIGTERM");
+
+  await pc.start("--minimized");
+  await expectRefused(pc, serve(pc));
+  await expectExit(pc.launch(), 0);
+  await pc.desktop.frontWindow(TITLE);
+});
+
+story("what another account leaves in the data folder does not silence a start", async (pc) => {
+  const { desktop } = pc;
+  // The folder is the other account's, which root may use all the same.
+  await mkdir(pc.dataFolder, { recursive: true });
+  await chown(pc.dataFolder, NOBODY, NOBODY);
+  await desktop.run("chmod", "711", desktop.home);
+  const squat = async (...args) => {
+    const as = ["--reuid=nobody", "--regid=nogroup", "--clear-groups"];
+    const squatter = desktop.spawn("setpriv", [...as, "/usr/bin/python3", "-c", SQUATTER, pc.dataFolder, ...args]);
+    await squatter.firstLine();
+    return squatter;
+  };
+
+  // Its lock, and a socket that answers: a start may neither hand over to it nor end without a word.
+  const holder = await squat("lock");
+  assert.equal((await stat(path.join(pc.dataFolder, "vendalune.lock"))).uid, NOBODY);
+  await expectRefused(pc, pc.launch());
+  await expectRefused(pc, serve(pc));
+  await desktop.trayEmpty();
+  await holder.stop();
+
+  // Its socket, and its lock file that nobody holds: the program takes both over, and a second start finds it.
+  await squat();
+  await pc.start("--minimized");
+  await expectExit(pc.launch(), 0);
+  await desktop.frontWindow(TITLE);
+  await expectRefused(pc, serve(pc));
+});
