@@ -81,6 +81,49 @@ story("the guest and the stay are changed on the day of arrival, when the stay i
   );
 });
 
+story("a refusal of new dates stays in sight, and never over the buttons that put it right", async (app) => {
+  const { book, open } = await setUpHostel(app);
+  await book([line("r1", 0, 2), line("b1", 0, 2)]);
+  const { code } = await book([line("r1", 3, 5)]);
+  const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
+  for (const device of [{}, PHONE]) {
+    const page = await open("/bookings/1", device);
+    const form = page.locator("[data-lines-form]");
+    const row = form.locator("[data-line-row]").first();
+    const alert = form.getByRole("alert");
+    const height = page.viewportSize().height;
+    await page.locator("[data-edit-lines]").click();
+    await fill(row, { depart: day(4) });
+    await row.locator('[value="r1"]:disabled').waitFor({ state: "attached" });
+
+    // The form ends at the foot of the screen, so that the sentence has no room below Save.
+    const save = form.locator('[type="submit"]');
+    const { y, height: saveHeight } = await save.boundingBox();
+    await page.evaluate((by) => window.scrollBy(0, by), y + saveHeight - (height - 8));
+    await save.click();
+    await expectText(alert, text("err_taken_fmt", { room: "101", code }));
+
+    const field = await row.locator('[aria-invalid="true"][name="unit"]').boundingBox();
+    assert.ok(field.y >= 0 && field.y + field.height <= height, "the refused field is in sight");
+
+    // At rest it covers nothing; while the user scrolls back up to the rows it clings to the foot of the screen, and
+    // may pass over them, but Save, Cancel and "Add a room" stay out from under it.
+    const boxes = (selector) => form.locator(selector).evaluateAll((all) => all.map((e) => e.getBoundingClientRect()));
+    for (const [scrolled, controls] of [
+      [0, "button, select, input"],
+      ...[-40, -80, -120, -160, -200].map((by) => [by, ":scope > button"]),
+    ]) {
+      await page.evaluate((by) => window.scrollTo(0, window.scrollY + by), scrolled && -40);
+      const sentence = await alert.boundingBox();
+      const where = `${device.viewport?.width ?? "computer"} scrolled by ${scrolled}`;
+      assert.ok(sentence.y >= 0 && sentence.y + sentence.height <= height, `${where}: the sentence is in sight`);
+      for (const box of await boxes(controls))
+        assert.ok(!overlap(sentence, box), `${where}: the sentence covers a control at ${box.y}`);
+    }
+  }
+});
+
 story("a room removed in an edit that was then cancelled outlives the next edit", async (app) => {
   const { book, open, stored } = await setUpHostel(app);
   await book([line("r1"), line("r2"), line("b1")]);

@@ -72,6 +72,15 @@ story("a cleaner's calendar has no names, no links and nothing to book", async (
   await expectText(page.locator(".bk"), text("cal_guests_fmt", { n: 2 }));
   assert.equal(await page.locator("table a, table button").count(), 0);
   assert.doesNotMatch(await page.locator("table").innerHTML(), /Greta|1001/);
+
+  // Nothing in it takes the focus, so the grid itself does, and the arrow keys scroll it.
+  const grid = page.locator(".cal-wrap");
+  const focused = () => grid.evaluate((element) => element === document.activeElement);
+  for (let presses = 0; presses < 30 && !(await focused()); presses += 1) await page.keyboard.press("Tab");
+  assert.ok(await focused(), "the grid takes the focus");
+  assert.equal(await grid.getAttribute("aria-label"), text("cal_title"));
+  await page.keyboard.press("ArrowRight");
+  await eventually(async () => assert.ok((await grid.evaluate((element) => element.scrollLeft)) > 0));
 });
 
 story("on a phone, 31 days scroll inside the grid while the page and the units stay in place", async (app) => {

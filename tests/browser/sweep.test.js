@@ -1,7 +1,7 @@
 // Every page, with real data: it fits a small phone in the languages with the longest words, and is accessible.
 import assert from "node:assert/strict";
 import axe from "axe-core";
-import { OWNER_PAGES, setUpBusyDay, showAll, VISITOR_PAGES } from "./support/every-page.js";
+import { CLEANER_PAGES, OWNER_PAGES, setUpBusyDay, showAll, VISITOR_PAGES } from "./support/every-page.js";
 import { PHONE, story } from "./support/index.js";
 
 /** Tours the pages on one device for each of `devices`, and expects `inspect(page)` to list no complaint. */
@@ -23,6 +23,8 @@ async function sweep(app, devices, inspect) {
   const hostel = await setUpBusyDay(app);
   await tour(openAsVisitor, VISITOR_PAGES);
   await tour(hostel.open, OWNER_PAGES);
+  const cleaner = await app.signIn("cleaner");
+  await tour((path, options) => hostel.open(path, options, cleaner), CLEANER_PAGES);
   assert.deepEqual(complaints, []);
 }
 
@@ -42,8 +44,15 @@ story("nothing scrolls sideways at 360 pixels", async (app) => {
 // there, but axe wants them side by side.
 const ACCEPTED = ["label-content-name-mismatch at .hold"];
 
-story("axe finds nothing serious in the light and the dark look", async (app) => {
-  await sweep(app, { light: { colorScheme: "light" }, dark: { colorScheme: "dark" } }, async (page) => {
+const LOOKS = {
+  light: { colorScheme: "light" },
+  dark: { colorScheme: "dark" },
+  "phone, light": { ...PHONE, colorScheme: "light" },
+  "phone, dark": { ...PHONE, colorScheme: "dark" },
+};
+
+story("axe finds nothing serious in the light and the dark look, on a computer and on a phone", async (app) => {
+  await sweep(app, LOOKS, async (page) => {
     await page.evaluate(axe.source);
     const { violations } = await page.evaluate(() => window.axe.run({ resultTypes: ["violations"] }));
     return violations

@@ -19,8 +19,10 @@ Html render_days_options(Lang lang, std::optional<std::int64_t> wish) {
 }
 
 Html render_calendar_body(const PageContext& page, bool has_rooms) {
+  // The grid scrolls, and a cleaner's has nothing to focus inside it: the keyboard reaches it as a whole.
   constexpr std::string_view grid =
-      R"(<div class="cal-wrap"><table data-cal></table></div><p class="muted" data-cal-loading>{{cal_loading}}</p>)";
+      R"(<div class="cal-wrap" tabindex="0" role="region" aria-label="{{cal_title}}"><table data-cal></table></div>)"
+      R"(<p class="muted" data-cal-loading>{{cal_loading}}</p>)";
   if (has_rooms) return render_template(grid, page.lang);
 
   Html note = render_template(R"(<p class="muted" data-cal-empty>{{cal_no_rooms}}</p>)", page.lang);

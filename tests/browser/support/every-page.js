@@ -35,6 +35,9 @@ export const OWNER_PAGES = [
   ...[1, 2, 3, 4, 5].map((id) => `/bookings/${id}`),
 ];
 
+/** The pages that a cleaner uses, on a phone as a rule. */
+export const CLEANER_PAGES = ["/", "/cleaning", "/calendar", "/account", "/look"];
+
 /** Goes to a page, lets its script draw it, and opens its folds and hidden forms. */
 export async function showAll(page, path) {
   await page.goto(path, { waitUntil: "networkidle" });

@@ -41,6 +41,7 @@ function showRefusal(container, answer, { unitKey = answer.unit, room, field } =
   if (answer.error === "duplicate_ref") {
     line.append(" ", makeElement("a", { href: `/bookings/${encodeURIComponent(answer.id)}` }, `#${answer.code}`));
   }
+  bringRefusalIntoSight(line);
   return line;
 }
 
