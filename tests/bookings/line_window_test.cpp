@@ -173,6 +173,9 @@ TEST_F(LineWindowTest, WhatAnotherConnectionStoresIsSeenAtTheNextRequest) {
   EXPECT_EQ(seen_on_day(), taken_by_1030);
   sql("DELETE FROM booking_lines WHERE booking_id = 30");
   EXPECT_EQ(seen_on_day(), free);
+  // 400 nights at once, beside the night that was just sold.
+  add_booking(database_path(data_dir()), 40, "confirmed", std::nullopt, {"r1 2030-01-01 2031-02-05 in"});
+  EXPECT_EQ(seen_on_day(), "1040 1002 | 1040 | 1040 1002 | 1040 null null null null null null | 409");
 }
 
 /// What is learnt of a file that holds only this line.
