@@ -158,11 +158,15 @@ TEST_F(ListenerTest, StalledClientsAndSlowHandlersDelayNobody) {
 }
 
 TEST_F(ListenerTest, StalledClientsAreTimedOutButASlowHandlerIsNot) {
-  listen({.client = 1s});
+  listen({.client = 1s, .body_stall = 1s});
   TcpClient slow = begin("GET /wait HTTP/1.0\r\n\r\n");
   echo->entered.acquire();
 
-  for (TcpClient& client : stall(600)) EXPECT_EQ(client.receive_all(), "");
+  // A body that has begun is told why it was given up.
+  auto stalled = stall(600);
+  for (std::size_t index = 0; index < stalled.size(); ++index) {
+    EXPECT_EQ(parse_reply(stalled[index].receive_all()).status, index % 3 == 2 ? 408 : 0) << index;
+  }
 
   echo->let_go.release();
   EXPECT_THAT(slow.receive_all(), EndsWith("[/wait  ]"));
