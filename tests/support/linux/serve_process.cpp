@@ -58,9 +58,17 @@ ServeProcess::ServeProcess(const Path& app_data, std::optional<int> open_files) 
 }
 
 std::int64_t ServeProcess::peak_memory_kib() const {
+  return status_figure("VmHWM:");
+}
+
+std::int64_t ServeProcess::memory_kib() const {
+  return status_figure("VmRSS:");
+}
+
+std::int64_t ServeProcess::status_figure(std::string_view name) const {
   std::ifstream status(fmt::format("/proc/{}/status", pid_));
   for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::stoll(line.substr(line.find(':') + 1));
+    if (line.starts_with(name)) return std::stoll(line.substr(name.size()));
   }
   throw std::runtime_error("vendalune-serve is not running");
 }
