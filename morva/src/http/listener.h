@@ -48,6 +48,11 @@ class Service {
 struct ListenerLimits {
   /// For a client to send a head or to take a reply; and for a body to find room.
   std::chrono::milliseconds client = std::chrono::seconds(30);
+  /// For the requests in progress when the listener stops. The whole stop takes less than five seconds.
+  std::chrono::milliseconds stop = std::chrono::milliseconds(4500);
+  /// The bytes of all bodies held at once, by everybody who has signed in: room for 16 bug reports with a picture,
+  /// or a thousand ordinary bodies. The crowd may hold three quarters of it.
+  std::size_t body_room = 32 << 20;
   /// A body is given up with 408 when no byte of it has come for this long...
   std::chrono::milliseconds body_stall = std::chrono::seconds(10);
   /// ... or when, this long after it began, it comes more slowly than `body_rate`: a phone on a weak Wi-Fi sends
@@ -57,11 +62,6 @@ struct ListenerLimits {
   /// For a body that comes before anybody has signed in, from the moment that its head was judged: to find room
   /// and to arrive.
   std::chrono::milliseconds body_before_sign_in = std::chrono::seconds(10);
-  /// For the requests in progress when the listener stops. The whole stop takes less than five seconds.
-  std::chrono::milliseconds stop = std::chrono::milliseconds(4500);
-  /// The bytes of all bodies held at once, by everybody: room for 16 bug reports with a picture, or a thousand
-  /// ordinary bodies.
-  std::size_t body_room = 32 << 20;
   /// The bytes of bodies that come before anybody has signed in: room for a hundred sign-ins at once, so that a
   /// crowd of them never holds up the bodies of those who have.
   std::size_t body_before_sign_in_room = 1 << 20;
