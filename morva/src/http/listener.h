@@ -55,8 +55,8 @@ struct ListenerLimits {
   std::size_t body_room = 32 << 20;
   /// A body is given up with 408 when no byte of it has come for this long...
   std::chrono::milliseconds body_stall = std::chrono::seconds(10);
-  /// ... or when, this long after it began, it comes more slowly than `body_rate`: a phone on a weak Wi-Fi sends
-  /// tens of kilobytes a second, and no honest one as little as 4 KiB.
+  /// ... or when it has fallen this far behind `body_rate` bytes a second: a phone on a weak Wi-Fi sends tens of
+  /// kilobytes a second, and no honest one as little as 4 KiB.
   std::chrono::milliseconds body_grace = std::chrono::seconds(10);
   std::size_t body_rate = 4 << 10;
   /// For a body that comes before anybody has signed in, from the moment that its head was judged: to find room
