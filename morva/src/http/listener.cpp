@@ -474,7 +474,10 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     if (error == http::error::end_of_stream || !connection.is_open()) co_return false;
     if (error) {
       const bool too_large = error == http::error::header_limit || error == http::error::buffer_overflow;
-      const Response refusal = service_->refuse(too_large ? HttpStatus::HeadTooLarge : HttpStatus::BadRequest);
+      const bool no_room = error == asio::error::no_buffer_space;
+      const Response refusal = service_->refuse(too_large ? HttpStatus::HeadTooLarge
+                                                : no_room ? HttpStatus::Unavailable
+                                                          : HttpStatus::BadRequest);
       const std::string head = head_text(refusal, false);
       co_await connection.write(head, refusal.content());
       co_return false;

@@ -39,8 +39,8 @@ class Service {
   /// Whether this request's body is asked for before anybody has signed in, and so goes to the room of such bodies.
   virtual bool is_body_before_sign_in(const Request&) { return false; }
 
-  /// The reply to a request that could not be read at all, such as 400 or 431, whose body found no room (503), or
-  /// whose body came too slowly (408).
+  /// The reply to a request that could not be read at all, such as 400 or 431, whose head or body found no room
+  /// (503), or whose body came too slowly (408).
   /// On the listener's thread.
   virtual Response refuse(HttpStatus status) { return {status}; }
 };
