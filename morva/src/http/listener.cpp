@@ -55,6 +55,7 @@ constexpr std::size_t SMALL_BODY = 64 << 10;
 /// Connections may take half of the open files, and the database and the pool's work the rest; and never more than
 /// this many, whatever the limit, so that the memory that they hold stays small.
 constexpr std::size_t MAX_CONNECTIONS = 8192;
+constexpr std::size_t MIN_CONNECTIONS = 32;
 /// The crowd cannot take the last quarter of the connections, nor the PC: so the phones are served whatever a
 /// program on the PC does, too.
 constexpr std::size_t SIDE_SHARE_DIVISOR = 4;
@@ -319,7 +320,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     ledger_.mark_idle(*this, idle);
   }
 
-  /// Free space for the next read of a head. Without room in the ledger, the connection is given up.
+  /// Free space for the next read of a head; false when the ledger has no room for it.
   bool make_room_for_head() {
     std::size_t wanted = buffer_.capacity();
     if (wanted - buffer_.size() < LEAST_READ) {
@@ -381,7 +382,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     }
     if (!error) acceptor_.listen(BACKLOG, error);
     // Only now, since getting ready to listen may have raised the limit.
-    const std::size_t slots = std::min(MAX_CONNECTIONS, open_file_limit() / 2);
+    const std::size_t slots = std::clamp(open_file_limit() / 2, MIN_CONNECTIONS, MAX_CONNECTIONS);
     const std::size_t side_slots = slots - slots / SIDE_SHARE_DIVISOR;
     ledger_.emplace(Shares(slots, side_slots, side_slots), Shares(HEAD_ROOM, HEAD_ROOM, HEAD_ROOM / 2));
     max_per_peer_ = side_slots / PEER_SHARE_DIVISOR;
