@@ -14,8 +14,8 @@ using testing::EndsWith;
 
 constexpr std::size_t READ_LIMIT = 10;
 
-/// Repeats the request, asking for its body first. "/wait" holds its reply until the test lets it go, and
-/// "/refuse" turns down the head.
+/// Repeats the request, asking for its body first. "/wait" holds its reply until the test lets it go,
+/// "/refuse" turns down the head, and the body of "/early" comes before sign-in.
 class Echo : public Service {
  public:
   Response answer_at_once(const Request& head) override {
@@ -23,6 +23,7 @@ class Echo : public Service {
     return {HttpStatus::Continue};
   }
   std::size_t body_limit(const Request&) override { return READ_LIMIT; }
+  bool is_body_before_sign_in(const Request& head) override { return head.path == "/early"; }
 
   Response respond(const Request& request) override {
     if (request.path == "/refuse") return {.status = HttpStatus::Unauthorized, .body = std::string("no")};
@@ -170,6 +171,41 @@ TEST_F(ListenerTest, ABodyWaitsForRoomAndIsTurnedAwayWhenNoneComesInTime) {
   EXPECT_THAT(send_body_late("/later", "12345"), EndsWith("[/later  12345]"));
 }
 
+TEST_F(ListenerTest, ABodyIsGivenUpByItsPaceNotByItsAge) {
+  listen({.client = 200ms,
+          .stop = 1h,
+          .body_stall = 400ms,
+          .body_grace = 300ms,
+          .body_rate = 20,
+          .body_before_sign_in = 300ms});
+  struct Case {
+    std::string_view path;
+    std::chrono::milliseconds gap;
+    std::size_t bytes;
+    std::string reply;
+  };
+  const Case cases[] = {
+      {"/steady", 40ms, 10, "200 [/steady  0123456789]"},
+      {"/dripping", 200ms, 10, R"(408 )"},
+      {"/stalled", 0ms, 5, R"(408 )"},
+      {"/early", 40ms, 10, R"(408 )"},
+  };
+  std::vector<std::future<std::string>> replies;
+  for (const Case& body : cases) {
+    replies.push_back(std::async(std::launch::async, [&] {
+      TcpClient client = begin(fmt::format("POST {} HTTP/1.1\r\ncontent-length: 10\r\n\r\n", body.path));
+      for (std::size_t sent = 0; sent < body.bytes; ++sent) {
+        std::this_thread::sleep_for(body.gap);
+        client.send(std::string(1, static_cast<char>('0' + sent)));
+      }
+      return parse_reply(client.receive_all()).summary();
+    }));
+  }
+  for (std::size_t index = 0; index < replies.size(); ++index) {
+    EXPECT_EQ(replies[index].get(), cases[index].reply) << cases[index].path;
+  }
+}
+
 TEST_F(ListenerTest, StalledClientsAndSlowHandlersDelayNobody) {
   listen();
   const auto stalled = stall(600);
@@ -181,11 +217,15 @@ TEST_F(ListenerTest, StalledClientsAndSlowHandlersDelayNobody) {
 }
 
 TEST_F(ListenerTest, StalledClientsAreTimedOutButASlowHandlerIsNot) {
-  listen({.client = 1s});
+  listen({.client = 1s, .body_stall = 1s});
   TcpClient slow = begin("GET /wait HTTP/1.0\r\n\r\n");
   echo->entered.acquire();
 
-  for (TcpClient& client : stall(600)) EXPECT_EQ(client.receive_all(), "");
+  // A body that has begun is told why it was given up.
+  auto stalled = stall(600);
+  for (std::size_t index = 0; index < stalled.size(); ++index) {
+    EXPECT_EQ(parse_reply(stalled[index].receive_all()).status, index % 3 == 2 ? 408 : 0) << index;
+  }
 
   echo->let_go.release();
   EXPECT_THAT(slow.receive_all(), EndsWith("[/wait  ]"));

@@ -1,6 +1,9 @@
 // Who may call what: every route of the table, against a visitor and each role.
+#include <set>
+
 #include "base/text.h"
 #include "routes/builtin.h"
+#include "server/middleware.h"
 #include "server/route_table.h"
 #include "support/app.h"
 
@@ -126,6 +129,57 @@ TEST_F(AccessTest, EachRouteAdmitsExactlyItsAudience) {
       EXPECT_NE(reply.summary(), no_session) << name_of(role);
       EXPECT_LT(reply.status, 500) << name_of(role);
     }
+  }
+}
+
+/// The routes whose handlers asked for the body of a request that has no session, but only its head.
+std::set<const RouteRow*> asking_before_sign_in(AppState& state) {
+  std::set<const RouteRow*> asking;
+  for (const auto& [method, path, audience, elsewhere] : ACCESS) {
+    if (method == "GET") continue;
+    const Request head{.method = method == "POST"  ? Method::Post
+                                 : method == "PUT" ? Method::Put
+                                                   : Method::Delete,
+                       .path = std::string(path),
+                       .headers = {{"host", "127.0.0.1"}, {"x-vd", "1"}, {"content-type", "application/json"}},
+                       .is_whole = false,
+                       .peer = "127.0.0.1"};
+    if (request_middleware(state, head, Patience::Wait).status == HttpStatus::Continue) {
+      asking.insert(route_of_path(path).row);
+    }
+  }
+  return asking;
+}
+
+/// Before the first-run setup, which takes a body before sign-in too.
+class Fresh : public FreshApp {
+ public:
+  using FreshApp::state;
+  void TestBody() override {}
+};
+
+TEST_F(AccessTest, TheTableNamesEveryBodyThatIsTakenBeforeSignIn) {
+  std::set<const RouteRow*> asking = asking_before_sign_in(state());
+  asking.merge(asking_before_sign_in(Fresh().state()));
+
+  for (const RouteRow& row : route_table()) {
+    EXPECT_EQ(row.body.before_sign_in, asking.contains(&row)) << row.pattern;
+  }
+  EXPECT_THAT(asking, testing::Contains(route_of_path("/api/login").row));
+}
+
+TEST_F(AccessTest, BodiesBeforeSignInAreSmall) {
+  const auto padded = [](std::string_view json, std::size_t size) {
+    return std::string(json) + std::string(size - json.size(), ' ');
+  };
+  const std::tuple<Client, std::string_view, std::string_view, std::size_t, int> cases[] = {
+      {visitor(), "/api/lang", R"({"lang":"en"})", 8'192, 200},
+      {visitor(), "/api/login", R"({"login":"owner","password":"wrong"})", 8'192, 401},
+      {owner(), "/api/users", R"({"name":"Far"})", 65'536, 400},
+  };
+  for (const auto& [client, path, json, limit, status] : cases) {
+    EXPECT_EQ(client.post(path, padded(json, limit)).status, status) << path;
+    EXPECT_EQ(client.post(path, padded(json, limit + 1)).summary(), R"(413 {"error":"payload_too_large"})") << path;
   }
 }
 

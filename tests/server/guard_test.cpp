@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 class GuardTest : public App {
  protected:
   /// A server that waits for a stalled body no longer than this, so that a test which wrongly waits fails soon.
-  GuardTest() { start({.client = 3s}); }
+  GuardTest() { start({.client = 3s, .body_stall = 3s}); }
 
   /// The head alone, with its body still to come; gives the reply that the server sends before it.
   Reply head_only(std::string_view method, std::string_view target, std::string_view extra_headers) const {
@@ -44,7 +44,8 @@ TEST_F(GuardTest, ARefusedHeadIsAnsweredBeforeItsBody) {
   for (const auto& [method, target, headers, reply] : cases) {
     EXPECT_EQ(head_only(method, target, headers).summary(), reply) << method << " " << target;
   }
-  EXPECT_EQ(head_only("POST", "/api/login", "").status, 0) << "an open route waits for the body that it needs";
+  EXPECT_EQ(head_only("POST", "/api/login", "").summary(), R"(408 {"error":"timeout"})")
+      << "an open route waits for the body that it needs, until it stalls";
 }
 
 TEST_F(GuardTest, AHeadThatPassesGetsItsBodyReadAndJudged) {

@@ -56,18 +56,19 @@ TEST_F(ServerTest, RefusesByPathThenMethodThenGuard) {
 }
 
 TEST_F(ServerTest, ABodyIsOneJsonObjectOfLimitedSize) {
+  // Before sign-in, the limit is that of BODY_BEFORE_SIGN_IN.
   const std::string accepted = R"({"lang":"en"})";
   const auto padded = [&](std::size_t size) { return accepted + std::string(size - accepted.size(), ' '); };
   const std::tuple<std::string, std::string, int> cases[] = {
-      {"Application/JSON ; charset=utf-8", padded(65'536), 200},
-      {"application/json", padded(65'537), 413},
+      {"Application/JSON ; charset=utf-8", padded(8'192), 200},
+      {"application/json", padded(8'193), 413},
       {"application/json", padded(1'048'577), 413},
-      {"text/json", padded(65'537), 415},
+      {"text/json", padded(8'193), 415},
       {"", accepted, 415},
       {"application/json", "", 400},
       {"application/json", "[]", 400},
       {"application/json", "{\"lang\":\"\xC3\"}", 400},
-      {"application/json", R"({"a":)" + std::string(60'000, '['), 400},
+      {"application/json", R"({"a":)" + std::string(8'000, '['), 400},
   };
   for (const auto& [type, body, status] : cases) {
     const Reply reply = visitor().with_header("content-type", type).post("/api/lang", body);

@@ -3,6 +3,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
+#include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
 
 namespace vendalune::test {
@@ -41,6 +42,21 @@ std::string TcpClient::receive_all() {
   std::string bytes;
   boost::system::error_code ended;
   asio::read(*socket_, asio::dynamic_buffer(bytes), ended);
+  return bytes;
+}
+
+std::string TcpClient::receive_reply() {
+  std::string bytes;
+  boost::system::error_code ended;
+  const std::size_t head_end = asio::read_until(*socket_, asio::dynamic_buffer(bytes), "\r\n\r\n", ended);
+  if (ended) return bytes;
+  std::string head = bytes.substr(0, head_end);
+  std::ranges::transform(head, head.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::size_t field = head.find("content-length:");
+  const std::size_t length = field == std::string::npos ? 0 : std::stoul(head.substr(field + 15));
+  if (bytes.size() < head_end + length) {
+    asio::read(*socket_, asio::dynamic_buffer(bytes), asio::transfer_exactly(head_end + length - bytes.size()), ended);
+  }
   return bytes;
 }
 

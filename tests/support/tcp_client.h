@@ -21,6 +21,8 @@ class TcpClient {
   void finish_sending();
   /// Everything until the server closes the connection.
   std::string receive_all();
+  /// One reply with a content-length, leaving the connection open; less if the server closes it first.
+  std::string receive_reply();
 
  private:
   struct Socket;

@@ -23,6 +23,7 @@ enum class HttpStatus {
   Forbidden = 403,
   NotFound = 404,
   MethodNotAllowed = 405,
+  RequestTimeout = 408,
   Conflict = 409,
   PayloadTooLarge = 413,
   UnsupportedMediaType = 415,

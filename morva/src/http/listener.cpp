@@ -12,6 +12,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
@@ -23,6 +24,8 @@
 
 #include "base/text.h"
 #include "http/blocking_pool.h"
+#include "http/connection_ledger.h"
+#include "http/memory.h"
 #include "http/sockets.h"
 
 namespace vendalune {
@@ -34,18 +37,33 @@ using asio::awaitable;
 using asio::ip::tcp;
 using ErrorCode = boost::system::error_code;
 using Parser = http::request_parser<http::string_body>;
+using Clock = asio::steady_timer::clock_type;
 
 constexpr int BACKLOG = 1024;
 constexpr std::size_t MAX_POOL_THREADS = 512;
-/// Browsers send us the cookies of every other program on 127.0.0.1 too.
+/// The PC's browser sends us the cookies of every other program on 127.0.0.1 too.
 constexpr std::uint32_t MAX_HEAD_SIZE = 64 << 10;
+/// A phone sends only our own.
+constexpr std::uint32_t MAX_CROWD_HEAD_SIZE = 16 << 10;
+/// A head's buffer starts this small and doubles as the head comes in.
+constexpr std::size_t FIRST_HEAD_BUFFER = 1 << 10;
+constexpr std::size_t LEAST_READ = 512;
+/// The bytes that all unfinished heads may hold at once; the crowd may hold half of it.
+constexpr std::size_t HEAD_ROOM = 16 << 20;
 /// The bodies that our pages send, but for bug reports, are rarely larger.
 constexpr std::size_t SMALL_BODY = 64 << 10;
-/// The database, the program's own files and the pool's work keep this many open files for themselves.
-constexpr std::size_t FILES_KEPT_FOR_OTHER_WORK = 64;
-/// No one address may hold more than this share of the connections that the open-file limit allows, so that
-/// the PC and the other phones are served whatever one device does.
+/// Connections may take half of the open files, and the database and the pool's work the rest; and never more than
+/// this many, whatever the limit, so that the memory that they hold stays small.
+constexpr std::size_t MAX_CONNECTIONS = 8192;
+constexpr std::size_t MIN_CONNECTIONS = 32;
+/// The crowd cannot take the last quarter of the connections, nor the PC: so the phones are served whatever a
+/// program on the PC does, too.
+constexpr std::size_t SIDE_SHARE_DIVISOR = 4;
+/// No one address of the crowd may hold more than this share of the crowd's connections.
 constexpr std::size_t PEER_SHARE_DIVISOR = 4;
+/// Once this many connections have gone, and a moment has passed, the memory that they held goes back.
+constexpr std::size_t GONE_BEFORE_RETURNING_MEMORY = 256;
+constexpr std::chrono::seconds RETURN_MEMORY_AFTER{1};
 
 auto into(ErrorCode& error) {
   return asio::redirect_error(asio::use_awaitable, error);
@@ -83,38 +101,41 @@ std::string head_text(const Response& response, bool keep_alive) {
 }
 
 /// The bytes of request bodies that may be held at once, shared by all connections. A body waits for room in the
-/// order of arrival, though a small one may pass a large one that does not fit yet; and large ones leave a quarter of
-/// the room to small ones, so that a few bug reports never hold up a check-in. Only the listener's thread uses it.
+/// order of arrival, though a small one may pass a large one that does not fit yet; large ones leave a quarter of
+/// the room to small ones, so that a few bug reports never hold up a check-in; and the crowd leaves a quarter to the
+/// PC. Only the listener's thread uses it.
 class BodyRoom {
  public:
-  explicit BodyRoom(std::size_t bytes) : free_(bytes), size_(bytes) {}
+  explicit BodyRoom(std::size_t bytes) : shares_(bytes, bytes, bytes - bytes / SIDE_SHARE_DIVISOR) {}
   BodyRoom(const BodyRoom&) = delete;
   BodyRoom& operator=(const BodyRoom&) = delete;
 
   /// Gives its bytes back when it goes.
   class Share {
    public:
-    Share(BodyRoom* room, std::size_t bytes) : room_(room), bytes_(bytes) {}
-    Share(Share&& other) noexcept : room_(std::exchange(other.room_, nullptr)), bytes_(other.bytes_) {}
+    Share(BodyRoom* room, Side side, std::size_t bytes) : room_(room), side_(side), bytes_(bytes) {}
+    Share(Share&& other) noexcept
+        : room_(std::exchange(other.room_, nullptr)), side_(other.side_), bytes_(other.bytes_) {}
     Share& operator=(Share&&) = delete;
     ~Share() {
-      if (room_) room_->give_back(bytes_);
+      if (room_) room_->give_back(side_, bytes_);
     }
 
    private:
     BodyRoom* room_;
+    Side side_;
     std::size_t bytes_;
   };
 
   /// Nothing when no room was free before the deadline.
-  awaitable<std::optional<Share>> take(std::size_t bytes, asio::steady_timer::time_point deadline) {
-    bytes = std::min(bytes, size_ - size_ / 4);
-    if (fits(bytes)) {
-      free_ -= bytes;
-      co_return Share(this, bytes);
+  awaitable<std::optional<Share>> take(Side side, std::size_t bytes, Clock::time_point deadline) {
+    bytes = std::min(bytes, shares_.most(Side::Crowd));
+    if (fits(side, bytes)) {
+      shares_.take(side, bytes);
+      co_return Share(this, side, bytes);
     }
     asio::steady_timer woken(co_await asio::this_coro::executor, deadline);
-    Waiter waiter{.bytes = bytes, .woken = &woken};
+    Waiter waiter{.side = side, .bytes = bytes, .woken = &woken};
     waiters_.push_back(&waiter);
     // Also when the coroutine is dropped at a stop: the list must not keep a waiter that is gone.
     const std::unique_ptr<Waiter, std::function<void(Waiter*)>> listed(&waiter, [this](Waiter* gone) {
@@ -123,42 +144,68 @@ class BodyRoom {
     ErrorCode ignored;
     co_await woken.async_wait(into(ignored));
     if (!waiter.granted) co_return std::nullopt;
-    co_return Share(this, bytes);
+    co_return Share(this, side, bytes);
   }
 
  private:
   struct Waiter {
+    Side side;
     std::size_t bytes;
     asio::steady_timer* woken;
     bool granted = false;
   };
 
-  bool fits(std::size_t bytes) const { return bytes <= free_ && (bytes <= SMALL_BODY || free_ - bytes >= size_ / 4); }
+  bool fits(Side side, std::size_t bytes) const {
+    const std::size_t free = shares_.size() - shares_.used();
+    return shares_.fits(side, bytes) && (bytes <= SMALL_BODY || free - bytes >= shares_.size() / 4);
+  }
 
-  void give_back(std::size_t bytes) {
-    free_ += bytes;
+  void give_back(Side side, std::size_t bytes) {
+    shares_.give_back(side, bytes);
     for (auto waiter = waiters_.begin(); waiter != waiters_.end();) {
-      if (!fits((*waiter)->bytes)) {
+      if (!fits((*waiter)->side, (*waiter)->bytes)) {
         ++waiter;
         continue;
       }
-      free_ -= (*waiter)->bytes;
+      shares_.take((*waiter)->side, (*waiter)->bytes);
       (*waiter)->granted = true;
       (*waiter)->woken->cancel();
       waiter = waiters_.erase(waiter);
     }
   }
 
-  std::size_t free_;
-  std::size_t size_;
+  Shares shares_;
   std::list<Waiter*> waiters_;
 };
 
+/// What a body must keep up with.
+struct BodyPace {
+  std::chrono::milliseconds stall;
+  std::chrono::milliseconds grace;
+  /// Bytes a second.
+  std::size_t rate;
+  /// For the whole body, whatever its pace.
+  Clock::time_point end = Clock::time_point::max();
+};
+
+/// Where discarded bytes go. Each listener's thread has its own.
+asio::mutable_buffer sink() {
+  thread_local std::array<char, 16 << 10> bytes;
+  return asio::buffer(bytes);
+}
+
 /// One client's socket. Whatever is awaited on it fails once its deadline has passed.
-class Connection : public std::enable_shared_from_this<Connection> {
+class Connection : public std::enable_shared_from_this<Connection>, public ConnectionLedger::Member {
  public:
-  Connection(tcp::socket socket, std::string peer, std::chrono::milliseconds timeout)
-      : socket_(std::move(socket)), deadline_(socket_.get_executor()), timeout_(timeout), peer_(std::move(peer)) {
+  Connection(tcp::socket socket, std::string peer, ConnectionLedger& ledger, std::chrono::milliseconds timeout)
+      : Member(side_of_peer(peer)),
+        socket_(std::move(socket)),
+        deadline_(socket_.get_executor()),
+        timeout_(timeout),
+        ledger_(ledger),
+        head_limit_(side() == Side::ThisPc ? MAX_HEAD_SIZE : MAX_CROWD_HEAD_SIZE),
+        buffer_(head_limit_),
+        peer_(std::move(peer)) {
     ErrorCode error;
     socket_.set_option(tcp::no_delay(true), error);
   }
@@ -173,14 +220,41 @@ class Connection : public std::enable_shared_from_this<Connection> {
     socket_.close(ignored);
   }
 
+  /// Holds nothing while no byte has come, and no more than the ledger allows while the head comes in.
   awaitable<ErrorCode> read_head(Parser& parser) {
-    parser.header_limit(MAX_HEAD_SIZE);
+    parser.header_limit(head_limit_);
     parser.body_limit(std::numeric_limits<std::uint64_t>::max());
-    ErrorCode error;
-    idle_ = true;
+    become_idle(true);
     close_after(timeout_);
-    co_await http::async_read_header(socket_, buffer_, parser, into(error));
-    idle_ = false;
+    if (buffer_.size() == 0) buffer_.shrink_to_fit();
+    ErrorCode error;
+    for (;;) {
+      if (buffer_.size() > 0) {
+        buffer_.consume(parser.put(buffer_.data(), error));
+        if (error != http::error::need_more) break;
+        error = {};
+      } else {
+        co_await socket_.async_wait(tcp::socket::wait_read, into(error));
+        if (error) break;
+      }
+      if (buffer_.size() >= head_limit_) {
+        error = http::error::header_limit;
+        break;
+      }
+      if (!make_room_for_head()) {
+        error = asio::error::no_buffer_space;
+        break;
+      }
+      const std::size_t received =
+          co_await socket_.async_read_some(buffer_.prepare(buffer_.capacity() - buffer_.size()), into(error));
+      buffer_.commit(received);
+      if (error == asio::error::eof) {
+        error = parser.got_some() || buffer_.size() > 0 ? http::error::partial_message : http::error::end_of_stream;
+      }
+      if (error) break;
+    }
+    become_idle(false);
+    ledger_.hold_head(*this, 0);
     co_return error;
   }
 
@@ -190,18 +264,25 @@ class Connection : public std::enable_shared_from_this<Connection> {
     return length && !parser.chunked() && *length <= buffer_.size();
   }
 
-  /// Leaves the parser unfinished when the body is over the limit or breaks off.
-  awaitable<void> read_body(Parser& parser, std::size_t limit) {
-    if (parser.is_done() || parser.content_length().value_or(0) > limit) co_return;
+  /// Leaves the parser unfinished when the body is over the limit or breaks off, or falls behind `pace`; false in
+  /// the last case only.
+  awaitable<bool> read_body(Parser& parser, std::size_t limit, const BodyPace& pace) {
+    if (parser.is_done() || parser.content_length().value_or(0) > limit) co_return true;
     parser.body_limit(limit);
     // Only for a client that still waits: one that sent its body along needs none, and would get it before the
     // verdict on its head.
     if (buffer_.size() == 0 && boost::beast::iequals(parser.get()[http::field::expect], "100-continue")) {
       co_await write("HTTP/1.1 100 Continue\r\n\r\n", "");
     }
+    const Clock::time_point start = Clock::now();
+    std::uint64_t received = 0;
     ErrorCode error;
-    close_after(timeout_);
-    co_await http::async_read(socket_, buffer_, parser, into(error));
+    while (!error && !parser.is_done()) {
+      const auto by_rate = start + pace.grace + std::chrono::milliseconds(received * 1000 / pace.rate);
+      give_up_after(std::min({Clock::now() + pace.stall, by_rate, pace.end}));
+      received += co_await http::async_read_some(socket_, buffer_, parser, into(error));
+    }
+    co_return !too_slow_;
   }
 
   awaitable<void> write(std::string_view head, std::string_view body) {
@@ -215,34 +296,68 @@ class Connection : public std::enable_shared_from_this<Connection> {
   /// Closing with unread bytes resets the connection, and the client would lose the refusal that we just sent.
   awaitable<void> drain() {
     ErrorCode error;
-    idle_ = true;
+    become_idle(true);
     socket_.shutdown(tcp::socket::shutdown_send, error);
     close_after(timeout_);
     buffer_.clear();
-    const asio::mutable_buffer sink = buffer_.prepare(16 << 10);
-    while (!error) co_await socket_.async_read_some(sink, into(error));
+    buffer_.shrink_to_fit();
+    while (!error) co_await socket_.async_read_some(sink(), into(error));
   }
 
   /// While we are the ones who take time.
-  void lift_deadline() { deadline_.expires_at(asio::steady_timer::time_point::max()); }
+  void lift_deadline() { deadline_.expires_at(Clock::time_point::max()); }
+
+ protected:
+  void give_up() override { close(); }
 
  private:
+  void become_idle(bool idle) {
+    idle_ = idle;
+    ledger_.mark_idle(*this, idle);
+  }
+
+  /// Free space for the next read of a head; false when the ledger has no room for it.
+  bool make_room_for_head() {
+    std::size_t wanted = buffer_.capacity();
+    if (wanted - buffer_.size() < LEAST_READ) {
+      wanted = std::min<std::size_t>(head_limit_, std::max(FIRST_HEAD_BUFFER, 2 * wanted));
+    }
+    if (!ledger_.hold_head(*this, wanted)) return false;
+    buffer_.reserve(wanted);
+    return true;
+  }
+
   void close_after(std::chrono::milliseconds timeout) {
     deadline_.expires_after(timeout);
     deadline_.async_wait([weak = weak_from_this()](ErrorCode) {
       const auto self = weak.lock();
-      if (self && self->deadline_.expiry() <= asio::steady_timer::clock_type::now()) self->close();
+      if (self && self->deadline_.expiry() <= Clock::now()) self->close();
+    });
+  }
+
+  /// Stops what is awaited on the socket without closing it, so that the client can still be told why.
+  void give_up_after(Clock::time_point deadline) {
+    deadline_.expires_at(deadline);
+    deadline_.async_wait([weak = weak_from_this()](ErrorCode) {
+      const auto self = weak.lock();
+      if (!self || self->deadline_.expiry() > Clock::now()) return;
+      self->too_slow_ = true;
+      ErrorCode ignored;
+      self->socket_.cancel(ignored);
     });
   }
 
   tcp::socket socket_;
   asio::steady_timer deadline_;
   std::chrono::milliseconds timeout_;
+  ConnectionLedger& ledger_;
+  std::uint32_t head_limit_;
   /// The parser sets no limit on a chunk's size line or on the fields after the last chunk, and throws on a field of
   /// 64 KiB. It needs either in one piece, so the size of this buffer is the limit.
-  boost::beast::flat_buffer buffer_{MAX_HEAD_SIZE};
+  boost::beast::flat_buffer buffer_;
   std::string peer_;
   bool idle_ = true;
+  bool too_slow_ = false;
 };
 
 }  // namespace
@@ -263,8 +378,10 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     }
     if (!error) acceptor_.listen(BACKLOG, error);
     // Only now, since getting ready to listen may have raised the limit.
-    max_per_peer_ =
-        (std::max(open_file_limit(), 2 * FILES_KEPT_FOR_OTHER_WORK) - FILES_KEPT_FOR_OTHER_WORK) / PEER_SHARE_DIVISOR;
+    const std::size_t slots = std::clamp(open_file_limit() / 2, MIN_CONNECTIONS, MAX_CONNECTIONS);
+    const std::size_t side_slots = slots - slots / SIDE_SHARE_DIVISOR;
+    ledger_.emplace(Shares(slots, side_slots, side_slots), Shares(HEAD_ROOM, HEAD_ROOM, HEAD_ROOM / 2));
+    max_per_peer_ = side_slots / PEER_SHARE_DIVISOR;
     if (error) return fail(fmt::format("bind {}: {}", address_text(address), error.message()));
 
     const tcp::endpoint bound = acceptor_.local_endpoint(error);
@@ -303,13 +420,16 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
         keep_from_child_processes(socket.native_handle());
         const std::string peer = ip_text(socket.remote_endpoint(error).address());
         // Closed at once, so that one device holding connections cannot use up the open files.
-        if (error || connections_of_peer_[peer] >= max_per_peer_) continue;
-        const auto connection = std::make_shared<Connection>(std::move(socket), peer, limits_.client);
+        if (error || !may_connect(peer)) continue;
+        const auto connection = std::make_shared<Connection>(std::move(socket), peer, *ledger_, limits_.client);
+        if (!ledger_->admit(*connection)) continue;
         connections_.insert(connection);
         ++connections_of_peer_[peer];
         asio::co_spawn(io_, converse(*connection), [this, connection](const std::exception_ptr&) {
+          ledger_->leave(*connection);
           connections_.erase(connection);
           if (--connections_of_peer_[connection->peer()] == 0) connections_of_peer_.erase(connection->peer());
+          note_gone();
         });
       } else if (!is_stopping()) {
         // Most likely out of file handles, which trying again at once would not mend.
@@ -317,6 +437,26 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
         co_await pause.async_wait(into(error));
       }
     }
+  }
+
+  bool may_connect(const std::string& peer) const {
+    if (side_of_peer(peer) == Side::ThisPc) return true;
+    const auto held = connections_of_peer_.find(peer);
+    return held == connections_of_peer_.end() || held->second < max_per_peer_;
+  }
+
+  /// Once a crowd has gone, what it took goes back to the system.
+  void note_gone() {
+    if (++gone_since_memory_returned_ < GONE_BEFORE_RETURNING_MEMORY ||
+        returning_memory_.expiry() != Clock::time_point::max())
+      return;
+    returning_memory_.expires_after(RETURN_MEMORY_AFTER);
+    returning_memory_.async_wait([this](ErrorCode error) {
+      returning_memory_.expires_at(Clock::time_point::max());
+      if (error) return;
+      gone_since_memory_returned_ = 0;
+      return_free_memory();
+    });
   }
 
   awaitable<void> converse(Connection& connection) {
@@ -328,10 +468,13 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
   awaitable<bool> answer_next_request(Connection& connection) {
     Parser parser;
     const ErrorCode error = co_await connection.read_head(parser);
-    if (error == http::error::end_of_stream) co_return false;
+    if (error == http::error::end_of_stream || !connection.is_open()) co_return false;
     if (error) {
       const bool too_large = error == http::error::header_limit || error == http::error::buffer_overflow;
-      const Response refusal = service_->refuse(too_large ? HttpStatus::HeadTooLarge : HttpStatus::BadRequest);
+      const bool no_room = error == asio::error::no_buffer_space;
+      const Response refusal = service_->refuse(too_large ? HttpStatus::HeadTooLarge
+                                                : no_room ? HttpStatus::Unavailable
+                                                          : HttpStatus::BadRequest);
       const std::string head = head_text(refusal, false);
       co_await connection.write(head, refusal.content());
       co_return false;
@@ -344,7 +487,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     if (response.status == HttpStatus::Continue) {
       if (!request.is_whole && connection.has_whole_body(parser)) {
         // Nobody waits for it, and it takes no more memory than its head could have.
-        if (!co_await take_body(connection, parser, request)) co_return false;
+        if (co_await take_body(connection, parser, request, body_pace()) != BodyRead::Taken) co_return false;
       }
       connection.lift_deadline();
       response = co_await respond_on_pool(request);
@@ -368,15 +511,23 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
   /// Nothing when the client went away meanwhile.
   awaitable<std::optional<Response>> answer_with_body(Connection& connection, Parser& parser, Request& request) {
     const std::size_t limit = service_->body_limit(request);
+    const bool before_sign_in = service_->is_body_before_sign_in(request);
+    BodyRoom& room = before_sign_in ? room_before_sign_in_ : body_room_;
+    BodyPace pace = body_pace();
+    if (before_sign_in) pace.end = Clock::now() + limits_.body_before_sign_in;
     std::optional<BodyRoom::Share> share;
     // A body over the limit is not read at all, and needs no room.
     if (const auto length = parser.content_length(); !length || *length <= limit) {
-      const auto deadline = asio::steady_timer::clock_type::now() + limits_.client;
-      auto taken = co_await body_room_.take(length.value_or(limit), deadline);
+      const auto deadline = std::min(pace.end, Clock::now() + limits_.client);
+      auto taken = co_await room.take(connection.side(), length.value_or(limit), deadline);
       if (!taken) co_return service_->refuse(HttpStatus::Unavailable);
       share.emplace(std::move(*taken));
     }
-    if (!co_await take_body(connection, parser, request)) co_return std::nullopt;
+    switch (co_await take_body(connection, parser, request, pace)) {
+      case BodyRead::Gone: co_return std::nullopt;
+      case BodyRead::TooSlow: co_return service_->refuse(HttpStatus::RequestTimeout);
+      case BodyRead::Taken: break;
+    }
     connection.lift_deadline();
     Response response = co_await respond_on_pool(request);
     // The body goes with its share of the room.
@@ -384,13 +535,21 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     co_return response;
   }
 
-  /// Reads the body into the request, up to the service's limit. False when the client went away meanwhile.
-  awaitable<bool> take_body(Connection& connection, Parser& parser, Request& request) {
-    co_await connection.read_body(parser, service_->body_limit(request));
-    if (!connection.is_open()) co_return false;
+  enum class BodyRead { Taken, Gone, TooSlow };
+
+  /// Reads the body into the request, up to the service's limit.
+  awaitable<BodyRead> take_body(Connection& connection, Parser& parser, Request& request, const BodyPace& pace) {
+    const bool kept_pace = co_await connection.read_body(parser, service_->body_limit(request), pace);
+    if (!connection.is_open()) co_return BodyRead::Gone;
+    if (!kept_pace) co_return BodyRead::TooSlow;
     if (parser.is_done()) request.body = std::move(parser.get().body());
     request.is_whole = true;
-    co_return true;
+    co_return BodyRead::Taken;
+  }
+
+  BodyPace body_pace() const {
+    return {
+        .stall = limits_.body_stall, .grace = limits_.body_grace, .rate = std::max<std::size_t>(limits_.body_rate, 1)};
   }
 
   awaitable<Response> respond_on_pool(Request& request) {
@@ -411,8 +570,12 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
   std::shared_ptr<Service> service_;
   /// Before the context, whose coroutines give their shares back when they are dropped.
   BodyRoom body_room_{limits_.body_room};
+  BodyRoom room_before_sign_in_{limits_.body_before_sign_in_room};
+  std::optional<ConnectionLedger> ledger_;
   asio::io_context io_{1};
   tcp::acceptor acceptor_{io_};
+  asio::steady_timer returning_memory_{io_, Clock::time_point::max()};
+  std::size_t gone_since_memory_returned_ = 0;
   std::unordered_set<std::shared_ptr<Connection>> connections_;
   std::unordered_map<std::string, std::size_t> connections_of_peer_;
   BlockingPool pool_{MAX_POOL_THREADS};

@@ -4,6 +4,10 @@
 // A request's way: the head is read; the service answers it at once, or else on the pool; a head whose handler asks
 // for its body (100 Continue) gets its body read, within the room that all bodies share and the service's limit,
 // and is answered once more with it. So a refusal is sent before the body, and the body is never kept.
+//
+// Whatever a crowd of peers does, the PC itself (127.0.0.1 or ::1) keeps a part of every bound for its own: of the
+// connections, of the bytes that unfinished heads hold, and of the room for bodies. Bodies that are read before
+// anybody has signed in have a small room and a short time of their own.
 #pragma once
 
 #include <chrono>
@@ -32,19 +36,35 @@ class Service {
   /// The longest body that this request may bring. A longer one is not read, and arrives as missing.
   virtual std::size_t body_limit(const Request& head) = 0;
 
-  /// The reply to a request that could not be read at all, such as 400 or 431, or whose body found no room (503).
+  /// Whether this request's body is asked for before anybody has signed in, and so goes to the room of such bodies.
+  virtual bool is_body_before_sign_in(const Request&) { return false; }
+
+  /// The reply to a request that could not be read at all, such as 400 or 431, whose head or body found no room
+  /// (503), or whose body came too slowly (408).
   /// On the listener's thread.
   virtual Response refuse(HttpStatus status) { return {status}; }
 };
 
 struct ListenerLimits {
-  /// For a client to send a head, to send a body, or to take a reply; and for a body to find room.
+  /// For a client to send a head or to take a reply; and for a body to find room.
   std::chrono::milliseconds client = std::chrono::seconds(30);
   /// For the requests in progress when the listener stops. The whole stop takes less than five seconds.
   std::chrono::milliseconds stop = std::chrono::milliseconds(4500);
-  /// The bytes of all bodies held at once, by everybody: room for 16 bug reports with a picture, or a thousand
-  /// ordinary bodies.
+  /// The bytes of all bodies held at once, by everybody who has signed in: room for 16 bug reports with a picture,
+  /// or a thousand ordinary bodies. The crowd may hold three quarters of it.
   std::size_t body_room = 32 << 20;
+  /// A body is given up with 408 when no byte of it has come for this long...
+  std::chrono::milliseconds body_stall = std::chrono::seconds(10);
+  /// ... or when it has fallen this far behind `body_rate` bytes a second: a phone on a weak Wi-Fi sends tens of
+  /// kilobytes a second, and no honest one as little as 4 KiB.
+  std::chrono::milliseconds body_grace = std::chrono::seconds(10);
+  std::size_t body_rate = 4 << 10;
+  /// For a body that comes before anybody has signed in, from the moment that its head was judged: to find room
+  /// and to arrive.
+  std::chrono::milliseconds body_before_sign_in = std::chrono::seconds(10);
+  /// The bytes of bodies that come before anybody has signed in: room for a hundred sign-ins at once, so that a
+  /// crowd of them never holds up the bodies of those who have.
+  std::size_t body_before_sign_in_room = 1 << 20;
 };
 
 class Listener {

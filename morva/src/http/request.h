@@ -34,11 +34,15 @@ void set_target(Request& request, std::string_view target);
 struct BodyLimits {
   /// The longest body that is accepted. A longer one is never kept, and gets 413 like one that breaks off.
   std::size_t size;
+  /// Whether it is read before anybody has signed in. Such bodies have a room and a deadline of their own.
+  bool before_sign_in = false;
 };
 
 inline constexpr BodyLimits ORDINARY_BODY{.size = 64 << 10};
 /// A group's booking carries a line for each of its beds.
 inline constexpr BodyLimits BOOKING_BODY{.size = 1 << 20};
+/// Sign-in, first-run setup, the language, the owner's reset: a few short fields, even escaped.
+inline constexpr BodyLimits BODY_BEFORE_SIGN_IN{.size = 8 << 10, .before_sign_in = true};
 /// A bug report may carry a picture.
 inline constexpr BodyLimits REPORT_BODY{.size = 2 << 20};
 

@@ -40,13 +40,13 @@ constexpr RouteRow ROUTES[] = {
     {"/connect", {Get}, handle_connect_page},
     {"/account", {Get}, handle_account_page},
     {"/look", {Get}, handle_look_page},
-    {"/api/setup", {Post}, handle_setup},
-    {"/api/login", {Post}, handle_login},
+    {"/api/setup", {Post}, handle_setup, BODY_BEFORE_SIGN_IN},
+    {"/api/login", {Post}, handle_login, BODY_BEFORE_SIGN_IN},
     {"/api/logout", {Post}, handle_logout},
-    {"/api/lang", {Post}, handle_set_lang},
+    {"/api/lang", {Post}, handle_set_lang, BODY_BEFORE_SIGN_IN},
     {"/api/me", {Get}, handle_me},
     {"/api/me/password", {Post}, handle_own_password},
-    {"/api/reset-owner", {Post}, handle_reset_owner},
+    {"/api/reset-owner", {Post}, handle_reset_owner, BODY_BEFORE_SIGN_IN},
 
     // Staff accounts
     {"/staff", {Get}, handle_staff_page},

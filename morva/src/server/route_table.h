@@ -24,6 +24,7 @@ struct RouteRow {
   std::string_view pattern;
   Methods methods;
   Handler handler;
+  /// A route whose handler may ask for the body of a request that has no session must say so here.
   BodyLimits body = ORDINARY_BODY;
 };
 

@@ -23,12 +23,19 @@ class Application final : public Service {
     return route.row ? route.row->body.size : 0;
   }
 
+  bool is_body_before_sign_in(const Request& head) override {
+    const Route route = route_of_path(head.path);
+    return route.row && route.row->body.before_sign_in;
+  }
+
   Response respond(const Request& request) override { return request_middleware(*state_, request, Patience::Wait); }
 
-  /// For a head that could not be read there is nothing to say; a body that found no room is asked to come later.
+  /// For a head that could not be read there is nothing to say; a body that found no room is asked to come later,
+  /// and one that came too slowly is told so.
   Response refuse(HttpStatus status) override {
-    if (status == HttpStatus::Unavailable) {
-      return with_security_headers(*state_, error_reply(vendalune::refuse(status, "busy").value()), Patience::None);
+    if (status == HttpStatus::Unavailable || status == HttpStatus::RequestTimeout) {
+      const std::string_view code = status == HttpStatus::Unavailable ? "busy" : "timeout";
+      return with_security_headers(*state_, error_reply(vendalune::refuse(status, code).value()), Patience::None);
     }
     return with_security_headers(*state_, {status}, Patience::None);
   }

@@ -23,7 +23,10 @@ pid_t spawn_server(const Path& app_data, int output, std::optional<int> open_fil
   std::string program = SERVE_PROGRAM;
   std::string variable = "APPDATA=" + path_text(app_data);
   const std::array<char*, 5> arguments{shell.data(), command_option.data(), command.data(), program.data(), nullptr};
-  const std::array<char*, 2> environment{variable.data(), nullptr};
+  // Under AddressSanitizer, which the product build ignores: a quarantine keeps every freed byte for a while, and
+  // the tests measure what the server takes and gives back.
+  std::string sanitizer = "ASAN_OPTIONS=quarantine_size_mb=0:allocator_release_to_os_interval_ms=100";
+  const std::array<char*, 3> environment{variable.data(), sanitizer.data(), nullptr};
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -58,9 +61,17 @@ ServeProcess::ServeProcess(const Path& app_data, std::optional<int> open_files) 
 }
 
 std::int64_t ServeProcess::peak_memory_kib() const {
+  return status_figure("VmHWM:");
+}
+
+std::int64_t ServeProcess::memory_kib() const {
+  return status_figure("VmRSS:");
+}
+
+std::int64_t ServeProcess::status_figure(std::string_view name) const {
   std::ifstream status(fmt::format("/proc/{}/status", pid_));
   for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::stoll(line.substr(line.find(':') + 1));
+    if (line.starts_with(name)) return std::stoll(line.substr(name.size()));
   }
   throw std::runtime_error("vendalune-serve is not running");
 }

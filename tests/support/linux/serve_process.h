@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "base/files.h"
 
@@ -22,11 +23,16 @@ class ServeProcess {
   std::uint16_t port() const { return port_; }
   /// The most memory that it has had resident so far.
   std::int64_t peak_memory_kib() const;
+  /// The memory that it has resident now.
+  std::int64_t memory_kib() const;
 
   /// Gives it no chance to finish anything.
   void kill();
 
  private:
+  /// A figure of /proc/<pid>/status, in KiB.
+  std::int64_t status_figure(std::string_view name) const;
+
   pid_t pid_ = 0;
   std::uint16_t port_ = 0;
 };

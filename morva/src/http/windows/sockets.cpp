@@ -8,7 +8,7 @@ namespace vendalune {
 // listen on one port.
 void prepare_to_listen(NativeSocket) {}
 
-// Sockets are handles, which a process may have millions of; this is what the listener then allows a device.
+// Sockets are handles, which a process may have millions of; the listener takes its bound on connections from this.
 std::size_t open_file_limit() {
   return 16384;
 }
