@@ -121,8 +121,10 @@ TEST_F(PrepareReportTest, RefusesTheFirstFieldThatWillNotDo) {
     EXPECT_EQ(prepare(form).summary(), fmt::format(R"(400 {{"error":"invalid","field":"{}"}})", field))
         << write_json(value).substr(0, 60);
   }
-  EXPECT_EQ(prepare({{"ignored", repeated("x", 2 << 20)}}).status, 413);
+  // A picture of 1 MiB takes more than 1.3 MiB as Base64 text; up to 4 MiB is read.
+  EXPECT_EQ(prepare({{"ignored", repeated("x", 4 << 20)}}).status, 413);
   EXPECT_EQ(dump(), before);
+  EXPECT_EQ(prepare({{"ignored", repeated("x", 3 << 20)}}).status, 200);
 }
 
 TEST_F(PrepareReportTest, AllReportsOfAnInstallationShareOneId) {

@@ -62,11 +62,12 @@ TEST_F(GuardTest, AHeadThatPassesGetsItsBodyReadAndJudged) {
   EXPECT_THAT(replies, testing::EndsWith(R"({"ok":true,"lang":"de"})"));
 
   const std::string signed_in = fmt::format("cookie: {}\r\n", cookie_of(Role::Owner));
-  EXPECT_EQ(exchange("PUT /api/settings HTTP/1.1\r\nhost: 127.0.0.1\r\nx-vd: 1\r\ncontent-type: application/json\r\n" +
-                         signed_in,
-                     std::string(70'000, ' '))
-                .summary(),
-            R"(413 {"error":"payload_too_large"})");
+  EXPECT_EQ(
+      exchange("POST /api/me/password HTTP/1.1\r\nhost: 127.0.0.1\r\nx-vd: 1\r\ncontent-type: application/json\r\n" +
+                   signed_in,
+               std::string(70'000, ' '))
+          .summary(),
+      R"(413 {"error":"payload_too_large"})");
 }
 
 TEST_F(GuardTest, AGoAheadNeverComesBeforeARefusalNorForABodyThatIsHere) {

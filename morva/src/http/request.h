@@ -39,12 +39,13 @@ struct BodyLimits {
 };
 
 inline constexpr BodyLimits ORDINARY_BODY{.size = 64 << 10};
-/// A group's booking carries a line for each of its beds.
-inline constexpr BodyLimits BOOKING_BODY{.size = 1 << 20};
+/// The routes that keep the property's data: its settings, rooms, bookings and stays. A group's booking carries a line
+/// for each of its beds.
+inline constexpr BodyLimits DATA_BODY{.size = 1 << 20};
 /// Sign-in, first-run setup, the language, the owner's reset: a few short fields, even escaped.
 inline constexpr BodyLimits BODY_BEFORE_SIGN_IN{.size = 8 << 10, .before_sign_in = true};
-/// A bug report may carry a picture.
-inline constexpr BodyLimits REPORT_BODY{.size = 2 << 20};
+/// A bug report may carry a picture of up to 1 MiB, as Base64 text, beside four texts.
+inline constexpr BodyLimits REPORT_BODY{.size = 4 << 20};
 
 /// The body as one JSON object, or else 415, 413 or 400 "bad_json", judged in that order. For a request that is
 /// not yet whole, after the content type: a refusal with the status Continue, which asks the listener for the body.

@@ -19,7 +19,7 @@ Result<Response> handle_bookings(RequestContext& context) {
     return json_response(HttpStatus::Ok, booking_list_json(list, now_unix()));
   }
 
-  TRY_ASSIGN(const JsonObject body, read_json_body(context.request, BOOKING_BODY));
+  TRY_ASSIGN(const JsonObject body, read_json_body(context.request, DATA_BODY));
   TRY_ASSIGN(const NewBooking booking,
              run_db_write(context, user, [&](Db& db, const Actor& actor) { return create_booking(db, body, actor); }));
   return json_response(HttpStatus::Created, JsonObject{{"id", booking.id}, {"code", booking.code}});
@@ -44,7 +44,7 @@ Result<Response> handle_booking_status(RequestContext& context) {
 
 Result<Response> serve_booking_change(RequestContext& context, const BookingChange& change) {
   TRY_ASSIGN(const SessionUser user, require_desk_user(context));
-  TRY_ASSIGN(const JsonObject body, read_json_body(context.request, BOOKING_BODY));
+  TRY_ASSIGN(const JsonObject body, read_json_body(context.request, DATA_BODY));
   const auto change_and_read = [&](Db& db, const Actor& actor) -> Result<BookingDetail> {
     TRY(change(db, context.argument.id, body, actor));
     return booking_detail(db, context.argument.id, actor.now);
@@ -75,7 +75,7 @@ Result<Response> handle_channels(RequestContext& context) {
   }
 
   TRY_ASSIGN(const SessionUser owner, require_owner(context));
-  TRY_ASSIGN(const JsonObject body, read_json_body(context.request, BOOKING_BODY));
+  TRY_ASSIGN(const JsonObject body, read_json_body(context.request, DATA_BODY));
   TRY_ASSIGN(const ChannelId id, run_db_write(context, owner, [&](Db& db, const Actor& actor) {
                return channel_create(db, body, actor.now);
              }));
@@ -89,7 +89,7 @@ Result<Response> handle_channel(RequestContext& context) {
     return ok_reply(run_db_write(context, owner, [&](Db& db, const Actor&) { return channel_delete(db, id); }));
   }
 
-  TRY_ASSIGN(const JsonObject body, read_json_body(context.request, BOOKING_BODY));
+  TRY_ASSIGN(const JsonObject body, read_json_body(context.request, DATA_BODY));
   TRY_ASSIGN(const Channel channel,
              run_db_write(context, owner, [&](Db& db, const Actor&) { return channel_update(db, id, body); }));
   return json_response(HttpStatus::Ok, channel_json(channel));

@@ -51,7 +51,7 @@ Result<Response> handle_cleaning(RequestContext& context) {
 
 Result<Response> handle_unit_state(RequestContext& context) {
   TRY_ASSIGN(const SessionUser user, require_user(context));
-  TRY_ASSIGN(const JsonObject body, read_json_body(context.request));
+  TRY_ASSIGN(const JsonObject body, read_json_body(context.request, DATA_BODY));
   TRY_ASSIGN(const std::string date, parse_cleaning_date(context.request.query));
   const UnitKey unit = fmt::format("{}{}", context.argument.unit_kind, context.argument.id);
   TRY_ASSIGN(const CleaningRow row, run_db_write(context, user, [&](Db& db, const Actor& actor) {

@@ -14,7 +14,7 @@ template <class Create>
 std::invoke_result_t<Create, Db&, const JsonObject&, const Actor&> create_from_body(RequestContext& context,
                                                                                     Create create) {
   TRY_ASSIGN(const SessionUser owner, require_owner(context));
-  TRY_ASSIGN(const JsonObject body, read_json_body(context.request));
+  TRY_ASSIGN(const JsonObject body, read_json_body(context.request, DATA_BODY));
   return run_db_write(context, owner, [&](Db& db, const Actor& actor) { return create(db, body, actor); });
 }
 
@@ -25,7 +25,7 @@ Result<Response> update_or_delete(RequestContext& context, auto update, auto to_
     return ok_reply(run_db_write(context, owner, [&](Db& db, const Actor& actor) { return remove(db, id, actor); }));
   }
 
-  TRY_ASSIGN(const JsonObject body, read_json_body(context.request));
+  TRY_ASSIGN(const JsonObject body, read_json_body(context.request, DATA_BODY));
   TRY_ASSIGN(const auto record,
              run_db_write(context, owner, [&](Db& db, const Actor& actor) { return update(db, id, body, actor); }));
   return json_response(HttpStatus::Ok, to_json(record));

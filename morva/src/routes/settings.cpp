@@ -17,7 +17,7 @@ constexpr std::int64_t MAX_AUDIT_ROWS = 200;
 Result<Response> save_settings(RequestContext& context) {
   TRY_ASSIGN(const SessionUser owner, require_owner(context));
   // Read before the origin is held, since every reply waits while it is.
-  TRY_ASSIGN(const JsonObject body, read_json_body(context.request));
+  TRY_ASSIGN(const JsonObject body, read_json_body(context.request, DATA_BODY));
 
   return context.state.connect_origin.update([&](std::optional<std::string>& origin) -> Result<Response> {
     TRY_ASSIGN(const SavedSettings saved, run_db_write(context, owner, [&](Db& db, const Actor& actor) {

@@ -57,27 +57,27 @@ constexpr RouteRow ROUTES[] = {
 
     // Settings
     {"/settings", {Get}, handle_settings_page},
-    {"/api/settings", {Get, Put}, handle_settings},
+    {"/api/settings", {Get, Put}, handle_settings, DATA_BODY},
     {"/api/presets/countries", {Get}, handle_country_presets},
     {"/api/audit", {Get}, handle_audit},
 
     // Rooms and beds
     {"/rooms", {Get}, handle_rooms_page},
-    {"/api/room-types", {Post}, handle_room_types},
-    {"/api/room-types/{id}", {Put, Delete}, handle_room_type},
-    {"/api/rooms", {Get, Post}, handle_rooms},
-    {"/api/rooms/{id}", {Put, Delete}, handle_room},
+    {"/api/room-types", {Post}, handle_room_types, DATA_BODY},
+    {"/api/room-types/{id}", {Put, Delete}, handle_room_type, DATA_BODY},
+    {"/api/rooms", {Get, Post}, handle_rooms, DATA_BODY},
+    {"/api/rooms/{id}", {Put, Delete}, handle_room, DATA_BODY},
     {"/api/stay-times", {Get}, handle_stay_times},
 
     // Bookings
-    {"/api/bookings", {Get, Post}, handle_bookings, BOOKING_BODY},
-    {"/api/bookings/{id}", {Get, Put}, handle_booking, BOOKING_BODY},
-    {"/api/bookings/{id}/lines", {Put}, handle_booking_lines, BOOKING_BODY},
-    {"/api/bookings/{id}/status", {Post}, handle_booking_status, BOOKING_BODY},
+    {"/api/bookings", {Get, Post}, handle_bookings, DATA_BODY},
+    {"/api/bookings/{id}", {Get, Put}, handle_booking, DATA_BODY},
+    {"/api/bookings/{id}/lines", {Put}, handle_booking_lines, DATA_BODY},
+    {"/api/bookings/{id}/status", {Post}, handle_booking_status, DATA_BODY},
     {"/api/availability", {Get}, handle_availability},
     {"/api/calendar", {Get}, handle_calendar},
-    {"/api/channels", {Get, Post}, handle_channels, BOOKING_BODY},
-    {"/api/channels/{id}", {Put, Delete}, handle_channel, BOOKING_BODY},
+    {"/api/channels", {Get, Post}, handle_channels, DATA_BODY},
+    {"/api/channels/{id}", {Put, Delete}, handle_channel, DATA_BODY},
 
     // Booking pages
     {"/bookings.css", {Get}, serve_static_asset},
@@ -97,13 +97,13 @@ constexpr RouteRow ROUTES[] = {
     {"/cleaning", {Get}, handle_cleaning_page},
     {"/today.js", {Get}, serve_static_asset},
     {"/clean.js", {Get}, serve_static_asset},
-    {"/api/bookings/{id}/checkin", {Post}, handle_stay_action<StayAction::CheckIn>},
-    {"/api/bookings/{id}/checkin-undo", {Post}, handle_stay_action<StayAction::UndoCheckIn>},
-    {"/api/bookings/{id}/checkout", {Post}, handle_stay_action<StayAction::CheckOut>},
-    {"/api/bookings/{id}/checkout-undo", {Post}, handle_stay_action<StayAction::UndoCheckOut>},
+    {"/api/bookings/{id}/checkin", {Post}, handle_stay_action<StayAction::CheckIn>, DATA_BODY},
+    {"/api/bookings/{id}/checkin-undo", {Post}, handle_stay_action<StayAction::UndoCheckIn>, DATA_BODY},
+    {"/api/bookings/{id}/checkout", {Post}, handle_stay_action<StayAction::CheckOut>, DATA_BODY},
+    {"/api/bookings/{id}/checkout-undo", {Post}, handle_stay_action<StayAction::UndoCheckOut>, DATA_BODY},
     {"/api/today", {Get}, handle_today},
     {"/api/cleaning", {Get}, handle_cleaning},
-    {"/api/cleaning/{unit}", {Post}, handle_unit_state},
+    {"/api/cleaning/{unit}", {Post}, handle_unit_state, DATA_BODY},
 
     // Support and updates
     {"/report", {Get}, handle_report_page},
