@@ -56,7 +56,7 @@ std::vector<Step> desk_round(const test::Client& client, DayNumber today, int nu
       {"cleaning board", daily, get("/api/cleaning?date=" + date)},
       // Its check reads every line that the bed's room has ever had, so that no stay that another program stored
       // is sold again.
-      {"creating a booking", {.scans = 1}, create},
+      {"creating a booking", every_booking, create},
       {"booking list from today", wider, get("/api/bookings?from=" + date)},
       {"booking detail page", every_booking, open},
       {"check-in", every_booking, check_in},

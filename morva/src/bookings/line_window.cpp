@@ -53,9 +53,9 @@ struct KnownLines {
 class KnownFiles {
  public:
   Result<LongestLine> longest(Db& db) {
-    TRY_ASSIGN(const CommitEra era, others_commits(db));
-    if (!era) return find_longest_line(db);
     TRY_ASSIGN(const std::string name, file_name_of(db));
+    TRY_ASSIGN(const CommitEra era, others_commits(name));
+    if (!era) return find_longest_line(db);
     const std::scoped_lock lock(mutex_);
     KnownLines& lines = files_[name];
     if (!lines.found || lines.era != *era) {

@@ -84,8 +84,8 @@ Result<std::shared_ptr<CommitWatch>> CommitWatch::start(const Path& db_path) {
 
 CommitWatch::~CommitWatch() = default;
 
-Result<CommitEra> others_commits(Db& db) {
-  const auto file = watched_file_of(db);
+Result<CommitEra> others_commits(const std::string& name) {
+  const auto file = name.empty() ? nullptr : watched_files.find(name);
   if (!file) return CommitEra();
   const std::scoped_lock lock(file->mutex);
   TRY(look(*file));

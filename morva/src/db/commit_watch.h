@@ -31,10 +31,10 @@ class CommitWatch {
 };
 
 /// Changes, at the latest at the first call after it, whenever a connection other than this program's transactions
-/// has committed to the file of `db`. Never the same number for two watches. None when no watch keeps the file: then
-/// nothing that was learnt of it may be kept.
+/// has committed to the file that SQLite names `file` (see `file_name_of`). Never the same number for two watches.
+/// None when no watch keeps the file: then nothing that was learnt of it may be kept.
 using CommitEra = std::optional<std::uint64_t>;
-Result<CommitEra> others_commits(Db& db);
+Result<CommitEra> others_commits(const std::string& file);
 
 /// What `Transaction` tells the watch of the file, if there is one, so that its commit is not taken for another's.
 class OwnCommit {
