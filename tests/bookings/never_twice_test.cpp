@@ -34,6 +34,20 @@ TEST_F(NeverTwiceTest, AHoldBlocksUntilItsSecondAndNotAfter) {
   }
 }
 
+TEST_F(NeverTwiceTest, AWholeRoomLineStoredByHandWithBedZeroBlocksItsRoom) {
+  book({line("r1")});
+  {
+    // As the sqlite3 shell would, whose foreign keys are off.
+    Db db = must(open_db(database_path(data_dir())));
+    must(db_exec(db, "PRAGMA foreign_keys=OFF; UPDATE booking_lines SET bed_id = 0;"));
+  }
+  ASSERT_EQ(sql("SELECT room_id, bed_id FROM booking_lines"), "1|0");
+
+  EXPECT_EQ(try_to_book({line("r1", "2030-05-11", "2030-05-13")}).summary(),
+            R"(409 {"error":"taken","line":0,"unit":"r1","code":"1001"})");
+  EXPECT_EQ(try_to_book({line("r1", "2030-05-12", "2030-05-13")}).status, 201);
+}
+
 /// Who holds which night, worked out in the plainest way, while random requests are sent.
 class RandomRunTest : public Hostel {
  protected:

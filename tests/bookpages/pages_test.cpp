@@ -31,6 +31,22 @@ TEST_F(BookingPagesTest, AnAddressIsAWishThatNeverFailsAPage) {
   }
 }
 
+TEST_F(BookingPagesTest, TheFrontDesksPagesAreNamedByTheirOwnTitleAloneTheOthersAlsoByTheProgram) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/calendar", "Calendar - Vendalune PMS"},
+      {"/bookings", "Bookings - Vendalune PMS"},
+      {"/bookings/new", "New booking - Vendalune PMS"},
+      {"/bookings/1", "Booking #1001 - Vendalune PMS"},
+      {"/channels", "Booking sources - Vendalune PMS"},
+      {"/today", "Today"},
+      {"/cleaning", "Cleaning"},
+  };
+  book({line("r1")});
+  for (const auto& [address, title] : cases) {
+    EXPECT_THAT(owner().get(address).body, HasSubstr(fmt::format("<title>{}</title>", title))) << address;
+  }
+}
+
 TEST_F(BookingPagesTest, TheScriptsGetASettingsNumberOrTextWhateverItsKindAndElseTheDefault) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
       {"country", "82", R"( data-country="82" )"},

@@ -1,5 +1,6 @@
 // On a phone every control is big enough for a finger: its hit area, found by asking the page what lies under each
-// point, is at least 44 by 44 pixels. A window as narrow as a phone, whose browser reports a mouse, gets the same.
+// point, is at least 44 by 44 pixels, in a language of long words as in one that says "Home" in a single character.
+// A window as narrow as a phone, whose browser reports a mouse, gets the same.
 import assert from "node:assert/strict";
 import { CLEANER_PAGES, OWNER_PAGES, setUpBusyDay, showAll } from "./support/every-page.js";
 import { line } from "./support/hostel.js";
@@ -9,6 +10,7 @@ const LEAST = 44;
 
 const DEVICES = {
   "phone, light": { ...PHONE, colorScheme: "light" },
+  "phone, dark, Korean": { ...PHONE, colorScheme: "dark", language: "ko" },
   "narrow window, dark": { viewport: { width: 360, height: 740 }, colorScheme: "dark" },
 };
 

@@ -38,15 +38,18 @@ Result<void> check_on_sale(std::size_t index, const Offer& offer, const Catalogu
 /// Reads every line of the unit's room that arrives before this one departs, through the index on (room_id, arrive),
 /// with no lower bound: whatever another program stored, and however long, a line that overlaps is found. It runs
 /// inside the write transaction, so nobody can store one between this check and the write.
+///
+/// A whole room is bed 0 here, so that a whole-room line stored by hand with bed 0 instead of NULL blocks its room too.
 Result<void> check_not_taken(Db& db, std::size_t index, const ValidLine& line, std::optional<BookingId> own_id,
                              UnixTime now) {
   const std::string sql = fmt::format(R"(
       SELECT b.code FROM booking_lines l JOIN bookings b ON b.id = l.booking_id
-      WHERE l.room_id = ? AND l.bed_id IS ? AND l.arrive < ? AND l.depart > ? AND b.id IS NOT ? AND {}
+      WHERE l.room_id = ? AND COALESCE(l.bed_id, 0) = ? AND l.arrive < ? AND l.depart > ? AND b.id IS NOT ? AND {}
       ORDER BY b.id LIMIT 1)",
                                       LIVE_BOOKING);
+  const BedId bed_or_room = line.unit.bed_id.value_or(0);
   TRY_ASSIGN(const auto holder,
-             db_first_row(db, sql, {line.unit.room_id, line.unit.bed_id, line.depart, line.arrive, own_id, now}));
+             db_first_row(db, sql, {line.unit.room_id, bed_or_room, line.depart, line.arrive, own_id, now}));
   if (!holder) return {};
   return refuse(HttpStatus::Conflict, "taken", {{"line", index}, {"unit", line.unit.key()}, {"code", holder->text(0)}});
 }

@@ -39,6 +39,7 @@ std::string page_setting(const Settings& settings, std::string_view key) {
 Html render_booking_page(const BookingPageContext& page, const BookingPageLayout& layout) {
   const Html home_link = html(R"(<p><a href="/">{}</a></p>)", translate(page.lang, "home"));
   return render_page(page.lang, {.title = layout.title,
+                                 .title_alone = layout.title_alone,
                                  .content = home_link + layout.content + render_script_data(page, layout.script_data),
                                  .before_main = render_top_bar(page),
                                  .styles = {"/bookings.css"},
@@ -50,6 +51,14 @@ Html render_booking_page(const BookingPageContext& page, std::string_view title_
   return render_booking_page(page, {.title = html_escape(translate(page.lang, title_key)),
                                     .script = script,
                                     .content = render_template_file(template_name, page.lang, vars)});
+}
+
+Html render_front_desk_page(const BookingPageContext& page, std::string_view title_key, std::string_view template_name,
+                            std::string_view script) {
+  return render_booking_page(page, {.title = html_escape(translate(page.lang, title_key)),
+                                    .title_alone = true,
+                                    .script = script,
+                                    .content = render_template_file(template_name, page.lang)});
 }
 
 Html render_error_line(Lang lang) {

@@ -12,6 +12,8 @@ struct BookingPageContext : PageContext {
 
 struct BookingPageLayout {
   Html title;
+  /// Leaves out the program's name after the title.
+  bool title_alone = false;
   /// The path of the page's own script.
   std::string_view script;
   /// What follows the link home.
@@ -25,6 +27,10 @@ Html render_booking_page(const BookingPageContext& page, const BookingPageLayout
 /// The same from a template file, for a page that tells its script nothing of its own.
 Html render_booking_page(const BookingPageContext& page, std::string_view title_key, std::string_view template_name,
                          std::string_view script, const TemplateVars& vars = {});
+
+/// A page of the front desk, the day's working screens, which are named by their own title alone.
+Html render_front_desk_page(const BookingPageContext& page, std::string_view title_key, std::string_view template_name,
+                            std::string_view script);
 
 /// A setting that the booking pages write for their scripts, "country", "date_format", "day_boundary_hour" or
 /// "decimals": its number or its text, whatever kind the setting has, so that the scripts read what the owner stored.

@@ -35,7 +35,8 @@ Html render_page(Lang lang, const PageLayout& layout) {
   const Html body =
       html(R"({}<main class="box"{}>{}{}</main><div hidden data-about-texts="{}"></div>)", layout.before_main,
            layout.main_attributes, layout.top_bar, layout.content, write_json(texts_json(lang, ABOUT_TEXT_KEYS)));
-  return render_document(lang, html("{} - {}", layout.title, translate(lang, "app_title")), resources, body);
+  const Html title = layout.title_alone ? layout.title : html("{} - {}", layout.title, translate(lang, "app_title"));
+  return render_document(lang, title, resources, body);
 }
 
 Html render_brand(Lang lang, std::optional<std::string_view> property_name) {

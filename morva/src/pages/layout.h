@@ -14,8 +14,9 @@ struct PageContext {
 };
 
 struct PageLayout {
-  /// The program's name is added to it.
+  /// The program's name is added to it, unless `title_alone`.
   Html title;
+  bool title_alone = false;
   /// Inside `main`, above the content.
   Html top_bar;
   Html content;

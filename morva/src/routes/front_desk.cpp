@@ -62,13 +62,13 @@ Result<Response> handle_unit_state(RequestContext& context) {
 
 Result<Response> handle_today_page(RequestContext& context) {
   return serve_booking_page(context, {Audience::Desk, "/cleaning"}, [](Db&, const BookingPageContext& page) {
-    return page_response(render_booking_page(page, "td_title", "today", "/today.js"));
+    return page_response(render_front_desk_page(page, "td_title", "today", "/today.js"));
   });
 }
 
 Result<Response> handle_cleaning_page(RequestContext& context) {
   return serve_booking_page(context, {}, [](Db&, const BookingPageContext& page) {
-    return page_response(render_booking_page(page, "cl_title", "cleaning", "/clean.js"));
+    return page_response(render_front_desk_page(page, "cl_title", "cleaning", "/clean.js"));
   });
 }
 
