@@ -178,6 +178,18 @@ class BodyRoom {
   std::list<Waiter*> waiters_;
 };
 
+/// How the reading of a body ended.
+enum class BodyRead {
+  Taken,
+  /// Over the limit, and so never read; or in an encoding that cannot be read.
+  Unreadable,
+  /// The client went away, or closed its end, before the whole body came: our socket stays open until we close it,
+  /// but nobody waits for an answer to half a request.
+  BrokeOff,
+  /// It fell behind its pace.
+  TooSlow,
+};
+
 /// What a body must keep up with.
 struct BodyPace {
   std::chrono::milliseconds stall;
@@ -264,14 +276,16 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     return length && !parser.chunked() && *length <= buffer_.size();
   }
 
-  /// Leaves the parser unfinished when the body is over the limit or breaks off, or falls behind `pace`; false in
-  /// the last case only.
-  awaitable<bool> read_body(Parser& parser, std::size_t limit, const BodyPace& pace) {
-    if (parser.is_done() || parser.content_length().value_or(0) > limit) co_return true;
+  /// Leaves the parser unfinished when the body is over the limit or cannot be read, when it breaks off, or when
+  /// it falls behind `pace`; which of these, the answer tells.
+  awaitable<BodyRead> read_body(Parser& parser, std::size_t limit, const BodyPace& pace) {
+    if (parser.is_done()) co_return BodyRead::Taken;
+    if (parser.content_length().value_or(0) > limit) co_return BodyRead::Unreadable;
     parser.body_limit(limit);
     // Only for a client that still waits: one that sent its body along needs none, and would get it before the
-    // verdict on its head.
-    if (buffer_.size() == 0 && boost::beast::iequals(parser.get()[http::field::expect], "100-continue")) {
+    // verdict on its head. An HTTP/1.0 client may not understand it, so RFC 9110 has us ignore its expectation.
+    if (buffer_.size() == 0 && parser.get().version() >= 11 &&
+        boost::beast::iequals(parser.get()[http::field::expect], "100-continue")) {
       co_await write("HTTP/1.1 100 Continue\r\n\r\n", "");
     }
     const Clock::time_point start = Clock::now();
@@ -282,7 +296,12 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
       give_up_after(std::min({Clock::now() + pace.stall, by_rate, pace.end}));
       received += co_await http::async_read_some(socket_, buffer_, parser, into(error));
     }
-    co_return !too_slow_;
+    if (too_slow_) co_return BodyRead::TooSlow;
+    if (!error) co_return BodyRead::Taken;
+    co_return error.category() == http::make_error_code(http::error::body_limit).category() &&
+            error != http::error::partial_message&& error != http::error::end_of_stream
+        ? BodyRead::Unreadable
+        : BodyRead::BrokeOff;
   }
 
   awaitable<void> write(std::string_view head, std::string_view body) {
@@ -508,7 +527,8 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
   }
 
   /// Once the head has passed: reads the body, if it fits the service's limit, within the room that bodies share.
-  /// Nothing when the client went away meanwhile.
+  /// Nothing when the client went away meanwhile, or the body broke off: the request is gone then, so the handler
+  /// does not run again, and renews nothing.
   awaitable<std::optional<Response>> answer_with_body(Connection& connection, Parser& parser, Request& request) {
     const std::size_t limit = service_->body_limit(request);
     const bool before_sign_in = service_->is_body_before_sign_in(request);
@@ -524,9 +544,10 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
       share.emplace(std::move(*taken));
     }
     switch (co_await take_body(connection, parser, request, pace)) {
-      case BodyRead::Gone: co_return std::nullopt;
+      case BodyRead::BrokeOff: co_return std::nullopt;
       case BodyRead::TooSlow: co_return service_->refuse(HttpStatus::RequestTimeout);
-      case BodyRead::Taken: break;
+      case BodyRead::Taken:
+      case BodyRead::Unreadable: break;
     }
     connection.lift_deadline();
     Response response = co_await respond_on_pool(request);
@@ -535,14 +556,13 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     co_return response;
   }
 
-  enum class BodyRead { Taken, Gone, TooSlow };
-
-  /// Reads the body into the request, up to the service's limit.
+  /// Reads the body into the request, up to the service's limit. A body that cannot be had is taken as missing, so
+  /// that the handler refuses it; one that breaks off is gone, and so is the request.
   awaitable<BodyRead> take_body(Connection& connection, Parser& parser, Request& request, const BodyPace& pace) {
-    const bool kept_pace = co_await connection.read_body(parser, service_->body_limit(request), pace);
-    if (!connection.is_open()) co_return BodyRead::Gone;
-    if (!kept_pace) co_return BodyRead::TooSlow;
-    if (parser.is_done()) request.body = std::move(parser.get().body());
+    const BodyRead read = co_await connection.read_body(parser, service_->body_limit(request), pace);
+    if (!connection.is_open() || read == BodyRead::BrokeOff) co_return BodyRead::BrokeOff;
+    if (read == BodyRead::TooSlow) co_return read;
+    if (read == BodyRead::Taken) request.body = std::move(parser.get().body());
     request.is_whole = true;
     co_return BodyRead::Taken;
   }
