@@ -160,7 +160,7 @@ TEST_F(ListenerTest, NoFieldBeforeOrAfterTheBodyIsTooLongForAnAnswer) {
 }
 
 TEST_F(ListenerTest, ABodyWaitsForRoomAndIsTurnedAwayWhenNoneComesInTime) {
-  listen({.client = 1s, .stop = 1h, .body_room = 12});
+  listen({.client = 1s, .stop = 1h, .body_room = 16});
   TcpClient holding = begin("POST /wait HTTP/1.1\r\ncontent-length: 9\r\n\r\n");
   std::this_thread::sleep_for(100ms);
   holding.send("123456789");

@@ -24,6 +24,7 @@
 
 #include "base/text.h"
 #include "http/blocking_pool.h"
+#include "http/body_room.h"
 #include "http/connection_ledger.h"
 #include "http/memory.h"
 #include "http/sockets.h"
@@ -50,8 +51,6 @@ constexpr std::size_t FIRST_HEAD_BUFFER = 1 << 10;
 constexpr std::size_t LEAST_READ = 512;
 /// The bytes that all unfinished heads may hold at once; the crowd may hold half of it.
 constexpr std::size_t HEAD_ROOM = 16 << 20;
-/// The bodies that our pages send, but for bug reports, are rarely larger.
-constexpr std::size_t SMALL_BODY = 64 << 10;
 /// Connections may take half of the open files, and the database and the pool's work the rest; and never more than
 /// this many, whatever the limit, so that the memory that they hold stays small.
 constexpr std::size_t MAX_CONNECTIONS = 8192;
@@ -100,83 +99,17 @@ std::string head_text(const Response& response, bool keep_alive) {
                             keep_alive ? "keep-alive" : "close");
 }
 
-/// The bytes of request bodies that may be held at once, shared by all connections. A body waits for room in the
-/// order of arrival, though a small one may pass a large one that does not fit yet; large ones leave a quarter of
-/// the room to small ones, so that a few bug reports never hold up a check-in; and the crowd leaves a quarter to the
-/// PC. Only the listener's thread uses it.
-class BodyRoom {
- public:
-  explicit BodyRoom(std::size_t bytes) : shares_(bytes, bytes, bytes - bytes / SIDE_SHARE_DIVISOR) {}
-  BodyRoom(const BodyRoom&) = delete;
-  BodyRoom& operator=(const BodyRoom&) = delete;
-
-  /// Gives its bytes back when it goes.
-  class Share {
-   public:
-    Share(BodyRoom* room, Side side, std::size_t bytes) : room_(room), side_(side), bytes_(bytes) {}
-    Share(Share&& other) noexcept
-        : room_(std::exchange(other.room_, nullptr)), side_(other.side_), bytes_(other.bytes_) {}
-    Share& operator=(Share&&) = delete;
-    ~Share() {
-      if (room_) room_->give_back(side_, bytes_);
-    }
-
-   private:
-    BodyRoom* room_;
-    Side side_;
-    std::size_t bytes_;
-  };
-
-  /// Nothing when no room was free before the deadline.
-  awaitable<std::optional<Share>> take(Side side, std::size_t bytes, Clock::time_point deadline) {
-    bytes = std::min(bytes, shares_.most(Side::Crowd));
-    if (fits(side, bytes)) {
-      shares_.take(side, bytes);
-      co_return Share(this, side, bytes);
-    }
-    asio::steady_timer woken(co_await asio::this_coro::executor, deadline);
-    Waiter waiter{.side = side, .bytes = bytes, .woken = &woken};
-    waiters_.push_back(&waiter);
-    // Also when the coroutine is dropped at a stop: the list must not keep a waiter that is gone.
-    const std::unique_ptr<Waiter, std::function<void(Waiter*)>> listed(&waiter, [this](Waiter* gone) {
-      if (!gone->granted) waiters_.remove(gone);
-    });
-    ErrorCode ignored;
-    co_await woken.async_wait(into(ignored));
-    if (!waiter.granted) co_return std::nullopt;
-    co_return Share(this, side, bytes);
-  }
-
- private:
-  struct Waiter {
-    Side side;
-    std::size_t bytes;
-    asio::steady_timer* woken;
-    bool granted = false;
-  };
-
-  bool fits(Side side, std::size_t bytes) const {
-    const std::size_t free = shares_.size() - shares_.used();
-    return shares_.fits(side, bytes) && (bytes <= SMALL_BODY || free - bytes >= shares_.size() / 4);
-  }
-
-  void give_back(Side side, std::size_t bytes) {
-    shares_.give_back(side, bytes);
-    for (auto waiter = waiters_.begin(); waiter != waiters_.end();) {
-      if (!fits((*waiter)->side, (*waiter)->bytes)) {
-        ++waiter;
-        continue;
-      }
-      shares_.take((*waiter)->side, (*waiter)->bytes);
-      (*waiter)->granted = true;
-      (*waiter)->woken->cancel();
-      waiter = waiters_.erase(waiter);
-    }
-  }
-
-  Shares shares_;
-  std::list<Waiter*> waiters_;
-};
+/// Room for a body, waiting for it until `deadline` if need be; nothing when none was free in time.
+awaitable<std::optional<BodyRoom::Share>> find_room(BodyRoom& room, const std::string& address, std::size_t bytes,
+                                                    Clock::time_point deadline) {
+  if (auto share = room.try_take(address, bytes)) co_return share;
+  asio::steady_timer woken(co_await asio::this_coro::executor, deadline);
+  // Leaves the line also when the coroutine is dropped at a stop.
+  BodyRoom::Waiter waiter(room, address, bytes, [&woken] { woken.cancel(); });
+  ErrorCode ignored;
+  co_await woken.async_wait(into(ignored));
+  co_return waiter.take_share();
+}
 
 /// How the reading of a body ended.
 enum class BodyRead {
@@ -539,7 +472,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     // A body over the limit is not read at all, and needs no room.
     if (const auto length = parser.content_length(); !length || *length <= limit) {
       const auto deadline = std::min(pace.end, Clock::now() + limits_.client);
-      auto taken = co_await room.take(connection.side(), length.value_or(limit), deadline);
+      auto taken = co_await find_room(room, connection.peer(), length.value_or(limit), deadline);
       if (!taken) co_return service_->refuse(HttpStatus::Unavailable);
       share.emplace(std::move(*taken));
     }
