@@ -143,19 +143,17 @@ asio::mutable_buffer sink() {
 class Connection : public std::enable_shared_from_this<Connection>, public ConnectionLedger::Member {
  public:
   Connection(tcp::socket socket, std::string peer, ConnectionLedger& ledger, std::chrono::milliseconds timeout)
-      : Member(side_of_peer(peer)),
+      : Member(std::move(peer)),
         socket_(std::move(socket)),
         deadline_(socket_.get_executor()),
         timeout_(timeout),
         ledger_(ledger),
         head_limit_(side() == Side::ThisPc ? MAX_HEAD_SIZE : MAX_CROWD_HEAD_SIZE),
-        buffer_(head_limit_),
-        peer_(std::move(peer)) {
+        buffer_(head_limit_) {
     ErrorCode error;
     socket_.set_option(tcp::no_delay(true), error);
   }
 
-  const std::string& peer() const { return peer_; }
   bool is_open() const { return socket_.is_open(); }
   /// Between requests, or after the last.
   bool is_idle() const { return idle_; }
@@ -307,7 +305,6 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
   /// The parser sets no limit on a chunk's size line or on the fields after the last chunk, and throws on a field of
   /// 64 KiB. It needs either in one piece, so the size of this buffer is the limit.
   boost::beast::flat_buffer buffer_;
-  std::string peer_;
   bool idle_ = true;
   bool too_slow_ = false;
 };
@@ -332,8 +329,8 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     // Only now, since getting ready to listen may have raised the limit.
     const std::size_t slots = std::clamp(open_file_limit() / 2, MIN_CONNECTIONS, MAX_CONNECTIONS);
     const std::size_t side_slots = slots - slots / SIDE_SHARE_DIVISOR;
-    ledger_.emplace(Shares(slots, side_slots, side_slots), Shares(HEAD_ROOM, HEAD_ROOM, HEAD_ROOM / 2));
-    max_per_peer_ = side_slots / PEER_SHARE_DIVISOR;
+    ledger_.emplace(Shares(slots, side_slots, side_slots), Shares(HEAD_ROOM, HEAD_ROOM, HEAD_ROOM / 2),
+                    side_slots / PEER_SHARE_DIVISOR);
     if (error) return fail(fmt::format("bind {}: {}", address_text(address), error.message()));
 
     const tcp::endpoint bound = acceptor_.local_endpoint(error);
@@ -371,16 +368,14 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
       if (!error) {
         keep_from_child_processes(socket.native_handle());
         const std::string peer = ip_text(socket.remote_endpoint(error).address());
-        // Closed at once, so that one device holding connections cannot use up the open files.
-        if (error || !may_connect(peer)) continue;
+        if (error) continue;
         const auto connection = std::make_shared<Connection>(std::move(socket), peer, *ledger_, limits_.client);
+        // Closed at once, so that one device holding connections cannot use up the open files.
         if (!ledger_->admit(*connection)) continue;
         connections_.insert(connection);
-        ++connections_of_peer_[peer];
         asio::co_spawn(io_, converse(*connection), [this, connection](const std::exception_ptr&) {
           ledger_->leave(*connection);
           connections_.erase(connection);
-          if (--connections_of_peer_[connection->peer()] == 0) connections_of_peer_.erase(connection->peer());
           note_gone();
         });
       } else if (!is_stopping()) {
@@ -389,12 +384,6 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
         co_await pause.async_wait(into(error));
       }
     }
-  }
-
-  bool may_connect(const std::string& peer) const {
-    if (side_of_peer(peer) == Side::ThisPc) return true;
-    const auto held = connections_of_peer_.find(peer);
-    return held == connections_of_peer_.end() || held->second < max_per_peer_;
   }
 
   /// Once a crowd has gone, what it took goes back to the system.
@@ -432,7 +421,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
       co_return false;
     }
 
-    Request request = head_of(parser, connection.peer());
+    Request request = head_of(parser, connection.address());
     request.is_whole = parser.is_done();
     if (request.is_whole) request.body = std::move(parser.get().body());
     Response response = service_->answer_at_once(request);
@@ -472,7 +461,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     // A body over the limit is not read at all, and needs no room.
     if (const auto length = parser.content_length(); !length || *length <= limit) {
       const auto deadline = std::min(pace.end, Clock::now() + limits_.client);
-      auto taken = co_await find_room(room, connection.peer(), length.value_or(limit), deadline);
+      auto taken = co_await find_room(room, connection.address(), length.value_or(limit), deadline);
       if (!taken) co_return service_->refuse(HttpStatus::Unavailable);
       share.emplace(std::move(*taken));
     }
@@ -519,7 +508,6 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
   }
 
   ListenerLimits limits_;
-  std::size_t max_per_peer_ = 0;
   std::shared_ptr<Service> service_;
   /// Before the context, whose coroutines give their shares back when they are dropped.
   BodyRoom body_room_{limits_.body_room};
@@ -530,7 +518,6 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
   asio::steady_timer returning_memory_{io_, Clock::time_point::max()};
   std::size_t gone_since_memory_returned_ = 0;
   std::unordered_set<std::shared_ptr<Connection>> connections_;
-  std::unordered_map<std::string, std::size_t> connections_of_peer_;
   BlockingPool pool_{MAX_POOL_THREADS};
   std::promise<void> finished_;
 };
