@@ -43,6 +43,12 @@ constexpr std::uint32_t MAX_CROWD_HEAD_SIZE = 16 << 10;
 constexpr std::size_t FIRST_HEAD_BUFFER = 1 << 10;
 constexpr std::size_t LEAST_READ = 512;
 
+/// Whether the bytes that came broke the rules of HTTP, as against the connection ending before they were all there.
+inline bool breaks_the_rules(const ErrorCode& error) {
+  const bool ended = error == http::error::partial_message || error == http::error::end_of_stream;
+  return !ended && error.category() == make_error_code(http::error::body_limit).category();
+}
+
 inline auto into(ErrorCode& error) {
   return asio::redirect_error(asio::use_awaitable, error);
 }
@@ -165,10 +171,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     }
     if (too_slow_) co_return BodyRead::TooSlow;
     if (!error) co_return BodyRead::Taken;
-    co_return error.category() == http::make_error_code(http::error::body_limit).category() &&
-            error != http::error::partial_message&& error != http::error::end_of_stream
-        ? BodyRead::Unreadable
-        : BodyRead::BrokeOff;
+    co_return breaks_the_rules(error) ? BodyRead::Unreadable : BodyRead::BrokeOff;
   }
 
   awaitable<void> write(std::string_view head, std::string_view body) {
