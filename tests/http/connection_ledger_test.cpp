@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+
 namespace vendalune::test {
 namespace {
 
 struct Peer : ConnectionLedger::Member {
-  explicit Peer(Side side) : Member(side) {}
+  explicit Peer(const char* address) : Member(address) {}
   void give_up() override { given_up = true; }
   bool given_up = false;
 };
 
 TEST(ConnectionLedgerTest, TheCrowdCannotTakeThePcsShareAndIsGivenUpFirst) {
-  ConnectionLedger ledger(Shares(4, 3, 3), Shares(100, 100, 50));
-  std::array<Peer, 4> crowd{Peer(Side::Crowd), Peer(Side::Crowd), Peer(Side::Crowd), Peer(Side::Crowd)};
+  ConnectionLedger ledger(Shares(4, 3, 3), Shares(100, 100, 50), 4);
+  std::array<Peer, 4> crowd{Peer("127.0.0.2"), Peer("127.0.0.2"), Peer("127.0.0.2"), Peer("127.0.0.2")};
   for (int index = 0; index < 3; ++index) ASSERT_TRUE(ledger.admit(crowd[index]));
   ledger.mark_idle(crowd[1], true);
   ledger.mark_idle(crowd[0], true);
@@ -22,13 +24,13 @@ TEST(ConnectionLedgerTest, TheCrowdCannotTakeThePcsShareAndIsGivenUpFirst) {
   EXPECT_TRUE(crowd[1].given_up) << "the one that has waited longest";
   EXPECT_FALSE(crowd[0].given_up);
 
-  Peer first(Side::ThisPc);
-  Peer second(Side::ThisPc);
+  Peer first("127.0.0.1");
+  Peer second("127.0.0.1");
   EXPECT_TRUE(ledger.admit(first)) << "the PC's own slot";
   EXPECT_TRUE(ledger.admit(second)) << "the whole is full, and the crowd goes first";
   EXPECT_TRUE(crowd[0].given_up);
 
-  Peer late(Side::Crowd);
+  Peer late("127.0.0.2");
   EXPECT_FALSE(ledger.admit(late)) << "a connection that is busy is never given up";
   EXPECT_FALSE(crowd[2].given_up || crowd[3].given_up || first.given_up || second.given_up);
   EXPECT_EQ(ledger.connections().used(), 4);
@@ -38,11 +40,11 @@ TEST(ConnectionLedgerTest, TheCrowdCannotTakeThePcsShareAndIsGivenUpFirst) {
 }
 
 TEST(ConnectionLedgerTest, UnfinishedHeadsOfTheCrowdHoldAtMostTheirShare) {
-  ConnectionLedger ledger(Shares(10, 10, 10), Shares(100, 100, 50));
-  Peer quiet(Side::Crowd);
-  Peer first(Side::Crowd);
-  Peer second(Side::Crowd);
-  Peer pc(Side::ThisPc);
+  ConnectionLedger ledger(Shares(10, 10, 10), Shares(100, 100, 50), 10);
+  Peer quiet("127.0.0.2");
+  Peer first("127.0.0.2");
+  Peer second("127.0.0.2");
+  Peer pc("127.0.0.1");
   for (Peer* peer : {&quiet, &first, &second, &pc}) {
     ASSERT_TRUE(ledger.admit(*peer));
     ledger.mark_idle(*peer, true);
@@ -65,6 +67,43 @@ TEST(ConnectionLedgerTest, UnfinishedHeadsOfTheCrowdHoldAtMostTheirShare) {
   ledger.leave(pc);
   EXPECT_EQ(ledger.head_bytes().used(), 0);
   EXPECT_EQ(ledger.connections().used(), 1);
+}
+
+TEST(ConnectionLedgerTest, TheAddressThatHoldsTheMostGivesUpAndALonePhoneNeverDoes) {
+  ConnectionLedger ledger(Shares(6, 6, 6), Shares(100, 100, 100), 4);
+  std::list<Peer> peers;
+  const auto connect = [&](const char* address, bool idle = true) -> Peer* {
+    Peer& peer = peers.emplace_back(address);
+    if (!ledger.admit(peer)) return nullptr;
+    ledger.mark_idle(peer, idle);
+    return &peer;
+  };
+  Peer* phone = connect("192.168.1.50");
+  Peer* older = connect("10.0.0.2");
+  Peer* oldest = connect("10.0.0.1");
+  connect("10.0.0.1");
+  connect("10.0.0.1");
+  connect("10.0.0.2");
+  ASSERT_EQ(ledger.connections().used(), 6);
+
+  ASSERT_TRUE(connect("10.0.0.3", false));
+  EXPECT_TRUE(oldest->given_up) << "the longest waiting of the address that holds the most";
+  EXPECT_EQ(connect("10.0.0.3"), nullptr) << "2 and 2 hold no more than 10.0.0.3 would";
+  ASSERT_TRUE(connect("10.0.0.1"));
+  EXPECT_EQ(ledger.connections_of("10.0.0.1"), 2) << "but an address may replace its own";
+  ASSERT_TRUE(connect("127.0.0.1")) << "the PC is served before any crowd";
+  EXPECT_TRUE(older->given_up) << "of equals, the one whose connection has waited longest";
+  ASSERT_TRUE(connect("192.168.1.51"));
+  EXPECT_EQ(ledger.connections_of("10.0.0.1"), 1);
+  EXPECT_EQ(connect("192.168.1.52"), nullptr) << "every address holds one";
+  EXPECT_FALSE(phone->given_up);
+
+  ConnectionLedger crowded(Shares(8, 8, 8), Shares(100, 100, 100), 2);
+  Peer first("10.0.0.9");
+  Peer second("10.0.0.9");
+  Peer third("10.0.0.9");
+  EXPECT_TRUE(crowded.admit(first) && crowded.admit(second));
+  EXPECT_FALSE(crowded.admit(third)) << "no one address holds more than its share";
 }
 
 }  // namespace

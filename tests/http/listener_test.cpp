@@ -100,7 +100,9 @@ TEST_F(ListenerTest, SpeaksHttp) {
       {post + "transfer-encoding: chunked\r\n\r\n6\r\n012345\r\n6\r\n012345\r\n0\r\n\r\n", "200 [/p  unread]"},
       {post + "transfer-encoding: chunked\r\n\r\n1;" + std::string(100'000, 'x') + "\r\na\r\n0\r\n\r\n",
        "200 [/p  unread]"},
-      {post + "content-length: 9\r\n\r\nbroken", "200 [/p  unread]"},
+      // Half a request is no request: the handler never sees it, and nobody waits for an answer.
+      {post + "content-length: 9\r\n\r\nbroken", "0 "},
+      {post + "transfer-encoding: chunked\r\n\r\n5\r\nab", "0 "},
       {post + "content-length: 3000000\r\n\r\n" + std::string(3'000'000, 'x'), "200 [/p  unread]"},
       {post + "content-length: 12x\r\n\r\n", "400 "},
       {"\x16\x03\x01\xFF garbage\r\n\r\n", "400 "},
@@ -123,23 +125,25 @@ TEST_F(ListenerTest, OneConnectionCarriesManyRequests) {
 
 TEST_F(ListenerTest, AGoAheadIsSentOnlyForABodyThatIsStillToComeAndOnlyOnceTheHeadHasPassed) {
   listen();
-  const std::tuple<const char*, const char*, const char*, std::string> cases[] = {
-      {"/p", "", "abc", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n"},
-      {"/p", "abc", "", "HTTP/1.1 200 OK\r\n"},
-      {"/p", "a", "bc", "HTTP/1.1 200 OK\r\n"},
-      {"/refuse", "", "abc", "HTTP/1.1 401 Unauthorized\r\n"},
-      {"/refuse", "abc", "", "HTTP/1.1 401 Unauthorized\r\n"},
+  const std::tuple<const char*, const char*, const char*, const char*, std::string> cases[] = {
+      {"/p", "1.1", "", "abc", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n"},
+      {"/p", "1.1", "abc", "", "HTTP/1.1 200 OK\r\n"},
+      {"/p", "1.1", "a", "bc", "HTTP/1.1 200 OK\r\n"},
+      // An HTTP/1.0 client may not know the interim reply, and sends its body anyway.
+      {"/p", "1.0", "", "abc", "HTTP/1.1 200 OK\r\n"},
+      {"/refuse", "1.1", "", "abc", "HTTP/1.1 401 Unauthorized\r\n"},
+      {"/refuse", "1.1", "abc", "", "HTTP/1.1 401 Unauthorized\r\n"},
   };
-  for (const auto& [path, with_head, later, start] : cases) {
+  for (const auto& [path, version, with_head, later, start] : cases) {
     const int judged = echo->heads_judged;
-    TcpClient client =
-        begin(fmt::format("POST {} HTTP/1.1\r\nexpect: 100-continue\r\ncontent-length: 3\r\n\r\n{}", path, with_head));
+    TcpClient client = begin(fmt::format("POST {} HTTP/{}\r\nexpect: 100-continue\r\ncontent-length: 3\r\n\r\n{}", path,
+                                         version, with_head));
     // The rest of the body leaves once the head has been judged without it.
     while (path == std::string_view("/p") && *later && echo->heads_judged == judged) std::this_thread::yield();
     client.send(later);
     client.finish_sending();
     const std::string replies = client.receive_all();
-    EXPECT_THAT(replies, StartsWith(start)) << path << " " << with_head;
+    EXPECT_THAT(replies, StartsWith(start)) << path << " " << version << " " << with_head;
     EXPECT_THAT(replies, EndsWith(path == std::string_view("/p") ? "[/p  abc]" : "no")) << path << " " << with_head;
   }
 }
@@ -156,7 +160,7 @@ TEST_F(ListenerTest, NoFieldBeforeOrAfterTheBodyIsTooLongForAnAnswer) {
 }
 
 TEST_F(ListenerTest, ABodyWaitsForRoomAndIsTurnedAwayWhenNoneComesInTime) {
-  listen({.client = 1s, .stop = 1h, .body_room = 12});
+  listen({.client = 1s, .stop = 1h, .body_room = 16});
   TcpClient holding = begin("POST /wait HTTP/1.1\r\ncontent-length: 9\r\n\r\n");
   std::this_thread::sleep_for(100ms);
   holding.send("123456789");
@@ -280,7 +284,9 @@ TEST(RequestTargetTest, TheHostOfAnAbsoluteTargetTakesThePlaceOfHost) {
       {"http://u@127.0.0.1", {{"x", "1"}}, "/  u@127.0.0.1"},
       {"http:///a", {{"host", "127.0.0.1"}}, "/a  "},
       {"http://127.0.0.1/a", {{"host", "evil.example"}, {"host", "localhost"}}, "/a  127.0.0.1 127.0.0.1"},
-      {"https://evil.example/a", {{"host", "127.0.0.1"}}, "https://evil.example/a  127.0.0.1"},
+      {"https://evil.example/a", {{"host", "127.0.0.1"}}, "/a  evil.example"},
+      {"Https://127.0.0.1:8443?q", {}, "/ q 127.0.0.1:8443"},
+      {"/https://evil.example/a", {{"host", "127.0.0.1"}}, "/https://evil.example/a  127.0.0.1"},
   };
   for (const auto& [target, headers, expected] : cases) {
     Request request{.headers = headers};

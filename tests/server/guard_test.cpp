@@ -113,6 +113,8 @@ TEST_F(GuardTest, OnlyOurOwnHostNamesAreServed) {
       {fmt::format("host: 127.0.0.1:{}\r\n", port()), fmt::format("GET http://evil.example:{}/health", port())},
       {"host: 127.0.0.1\r\n", "POST http://rebind.attacker.example/api/setup"},
       {"host: 127.0.0.1\r\n", "GET HTTP://Evil.Example/app.js"},
+      {"host: 127.0.0.1\r\n", "GET https://evil.example/health"},
+      {"host: 127.0.0.1\r\n", "POST HTTPS://rebind.attacker.example/api/setup"},
       {"host: 127.0.0.1\r\n", "GET http://user@127.0.0.1/health"},
       {"host: 127.0.0.1\r\n", "GET http:///health"},
       {"host: localhost\r\norigin: http://localhost\r\n", "POST http://127.0.0.1/api/lang"},
@@ -136,8 +138,11 @@ TEST_F(GuardTest, OnlyOurOwnHostNamesAreServed) {
                                            host),
                                R"({"lang":"ko"})");
     EXPECT_EQ(api.summary(), R"(200 {"ok":true,"lang":"ko"})") << host;
-    const Reply absolute = exchange(fmt::format("GET http://{}/login HTTP/1.1\r\nhost: evil.example\r\n", host));
-    EXPECT_EQ(absolute.status, 200) << host;
+    for (const char* scheme : {"http", "https"}) {
+      const Reply absolute =
+          exchange(fmt::format("GET {}://{}/login HTTP/1.1\r\nhost: evil.example\r\n", scheme, host));
+      EXPECT_EQ(absolute.status, 200) << scheme << " " << host;
+    }
   }
   EXPECT_EQ(exchange("GET http://127.0.0.1/health HTTP/1.1\r\n").status, 200) << "no Host line at all";
 }

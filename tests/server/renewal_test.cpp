@@ -95,6 +95,35 @@ TEST_F(RenewalTest, ASessionThatIsNotDueIsLeftAsItIs) {
   }
 }
 
+TEST_F(RenewalTest, AHeadWhoseBodyNeverComesRenewsNothingButOneOverTheLimitIsRefused) {
+  const auto head = [&](std::string_view expect, std::size_t length) {
+    return fmt::format(
+        "POST /api/channels HTTP/1.1\r\nhost: 127.0.0.1\r\nx-vd: 1\r\ncontent-type: application/json\r\n"
+        "cookie: {}\r\n{}content-length: {}\r\n\r\n",
+        cookie_of(Role::Owner), expect, length);
+  };
+  for (const std::string_view expect : {"", "expect: 100-continue\r\n"}) {
+    SCOPED_TRACE(expect);
+    age_sessions(600);
+    const std::string before = sql("SELECT last_seen FROM sessions");
+    TcpClient leaving(port());
+    leaving.send(head(expect, 20));
+    // Its end closes, as a browser's does when a tab goes; ours stays open until we close it.
+    leaving.finish_sending();
+    std::string replies = leaving.receive_all();
+    if (replies.starts_with("HTTP/1.1 100 Continue\r\n\r\n")) replies.erase(0, 25);
+    EXPECT_EQ(replies, "") << "no reply to half a request";
+    EXPECT_EQ(sql("SELECT last_seen FROM sessions"), before);
+
+    age_sessions(600);
+    TcpClient over(port());
+    over.send(head(expect, 2 << 20));
+    const Reply refused = parse_reply(over.receive_reply());
+    EXPECT_EQ(refused.summary(), R"(413 {"error":"payload_too_large"})");
+    EXPECT_EQ(cookies_set(refused), std::vector{renewal_of(Role::Owner)}) << "a reply that is sent renews";
+  }
+}
+
 TEST_F(RenewalTest, ALogoutWhoseHeadCameAloneSendsOnlyItsOwnCookie) {
   age_sessions(600);
   const Reply reply = send(Delivery::Later, Role::Staff, "POST", "/api/logout", "{}");

@@ -1,17 +1,15 @@
 #include "http/connection_ledger.h"
 
+#include <array>
+
 namespace vendalune {
-namespace {
-
-std::size_t index(Side side) {
-  return side == Side::ThisPc ? 0 : 1;
-}
-
-}  // namespace
 
 bool ConnectionLedger::admit(Member& member) {
-  if (!make_room(connections_, member.side_, 1, [](const Member&) { return true; })) return false;
+  const Resource resource{connections_, &Holder::connections, [](const Member&) { return true; }};
+  if (member.side_ == Side::Crowd && connections_of(member.address_) >= most_per_address_) return false;
+  if (!make_room(resource, member, 1)) return false;
   connections_.take(member.side_, 1);
+  ++holders_[member.address_].connections;
   member.admitted_ = true;
   return true;
 }
@@ -22,40 +20,44 @@ void ConnectionLedger::leave(Member& member) {
 
 void ConnectionLedger::mark_idle(Member& member, bool idle) {
   if (!member.admitted_ || idle == member.idle_place_.has_value()) return;
-  std::list<Member*>& order = idle_[index(member.side_)];
+  std::list<Member*>& line = holders_.at(member.address_).idle;
   if (idle) {
-    member.idle_place_ = order.insert(order.end(), &member);
+    member.idle_place_ = line.insert(line.end(), &member);
+    member.idle_since_ = ++idle_count_;
   } else {
-    order.erase(*member.idle_place_);
+    line.erase(*member.idle_place_);
     member.idle_place_.reset();
   }
 }
 
 bool ConnectionLedger::hold_head(Member& member, std::size_t bytes) {
   if (!member.admitted_) return false;
+  Holder& holder = holders_.at(member.address_);
   if (bytes <= member.head_bytes_) {
     head_bytes_.give_back(member.side_, member.head_bytes_ - bytes);
+    holder.head_bytes -= member.head_bytes_ - bytes;
     member.head_bytes_ = bytes;
     return true;
   }
   const std::size_t more = bytes - member.head_bytes_;
-  const auto holds_head = [](const Member& idle) { return idle.head_bytes_ > 0; };
-  if (!make_room(head_bytes_, member.side_, more, holds_head) || !member.admitted_) return false;
+  const Resource resource{head_bytes_, &Holder::head_bytes, [](const Member& idle) { return idle.head_bytes_ > 0; }};
+  if (!make_room(resource, member, more) || !member.admitted_) return false;
   head_bytes_.take(member.side_, more);
+  holders_.at(member.address_).head_bytes += more;
   member.head_bytes_ = bytes;
   return true;
 }
 
-template <class Worth>
-bool ConnectionLedger::make_room(Shares& shares, Side side, std::size_t amount, Worth worth) {
-  while (!shares.fits(side, amount)) {
-    // Over its own share, a side makes room only at its own cost; else the crowd goes first.
-    Member* victim = nullptr;
-    if (!shares.fits_side(side, amount)) {
-      victim = oldest_idle(side, worth);
-    } else if (victim = oldest_idle(Side::Crowd, worth); !victim) {
-      victim = oldest_idle(Side::ThisPc, worth);
-    }
+std::size_t ConnectionLedger::connections_of(const std::string& address) const {
+  const auto holder = holders_.find(address);
+  return holder == holders_.end() ? 0 : holder->second.connections;
+}
+
+bool ConnectionLedger::make_room(const Resource& resource, const Member& member, std::size_t amount) {
+  while (!resource.shares.fits(member.side_, amount)) {
+    // Over its own share, a side makes room only at its own cost.
+    const bool own_side = !resource.shares.fits_side(member.side_, amount);
+    Member* victim = choose_victim(resource, member, amount, own_side);
     if (!victim) return false;
     release(*victim);
     victim->give_up();
@@ -63,19 +65,49 @@ bool ConnectionLedger::make_room(Shares& shares, Side side, std::size_t amount, 
   return true;
 }
 
-template <class Worth>
-ConnectionLedger::Member* ConnectionLedger::oldest_idle(Side side, Worth worth) const {
-  for (Member* idle : idle_[index(side)]) {
-    if (worth(*idle)) return idle;
+ConnectionLedger::Member* ConnectionLedger::choose_victim(const Resource& resource, const Member& member,
+                                                          std::size_t amount, bool own_side) const {
+  const auto holding = holders_.find(member.address_);
+  const std::size_t held = holding == holders_.end() ? 0 : holding->second.*resource.held;
+  const auto may_give_up = [&](const std::string& address, const Holder& holder) {
+    // The PC is served before any crowd; among equals, taking from one to give to another mends nothing.
+    return address == member.address_ || (member.side_ == Side::ThisPc && side_of_peer(address) == Side::Crowd) ||
+           holder.*resource.held > held + amount;
+  };
+
+  Member* victim = nullptr;
+  std::size_t victims_held = 0;
+  // The crowd's first, unless the side must pay for itself.
+  const std::array<Side, 2> order{own_side ? member.side_ : Side::Crowd, Side::ThisPc};
+  for (std::size_t turn = 0; turn < (own_side ? 1 : 2); ++turn) {
+    const Side side = order.at(turn);
+    for (const auto& [address, holder] : holders_) {
+      if (side_of_peer(address) != side || !may_give_up(address, holder)) continue;
+      for (Member* idle : holder.idle) {
+        if (!resource.worth(*idle)) continue;
+        const std::size_t amount_held = holder.*resource.held;
+        if (!victim || amount_held > victims_held ||
+            (amount_held == victims_held && idle->idle_since_ < victim->idle_since_)) {
+          victim = idle;
+          victims_held = amount_held;
+        }
+        break;
+      }
+    }
+    if (victim) return victim;
   }
   return nullptr;
 }
 
 void ConnectionLedger::release(Member& member) {
+  if (!member.admitted_) return;
   mark_idle(member, false);
   head_bytes_.give_back(member.side_, member.head_bytes_);
+  connections_.give_back(member.side_, 1);
+  const auto holder = holders_.find(member.address_);
+  holder->second.head_bytes -= member.head_bytes_;
+  if (--holder->second.connections == 0) holders_.erase(holder);
   member.head_bytes_ = 0;
-  if (member.admitted_) connections_.give_back(member.side_, 1);
   member.admitted_ = false;
 }
 

@@ -1,57 +1,31 @@
-// The only file that sees Asio and Beast, which are slow to compile.
-//
-// g++ 12 destroys some temporaries inside a co_await expression twice, so whatever is awaited on gets a name first.
+// The only source file that sees Asio and Beast, which are slow to compile; the connection's header, which holds
+// them too, is included here alone.
 #include "http/listener.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/udp.hpp>
-#include <boost/asio/redirect_error.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/write.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/http/error.hpp>
-#include <boost/beast/http/parser.hpp>
-#include <boost/beast/http/read.hpp>
-#include <boost/beast/http/string_body.hpp>
 
 #include <future>
-#include <list>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "base/text.h"
 #include "http/blocking_pool.h"
-#include "http/connection_ledger.h"
+#include "http/body_room.h"
+#include "http/connection.h"
 #include "http/memory.h"
 #include "http/sockets.h"
 
 namespace vendalune {
 namespace {
 
-namespace asio = boost::asio;
-namespace http = boost::beast::http;
-using asio::awaitable;
-using asio::ip::tcp;
-using ErrorCode = boost::system::error_code;
-using Parser = http::request_parser<http::string_body>;
-using Clock = asio::steady_timer::clock_type;
+using namespace listening;
 
 constexpr int BACKLOG = 1024;
 constexpr std::size_t MAX_POOL_THREADS = 512;
-/// The PC's browser sends us the cookies of every other program on 127.0.0.1 too.
-constexpr std::uint32_t MAX_HEAD_SIZE = 64 << 10;
-/// A phone sends only our own.
-constexpr std::uint32_t MAX_CROWD_HEAD_SIZE = 16 << 10;
-/// A head's buffer starts this small and doubles as the head comes in.
-constexpr std::size_t FIRST_HEAD_BUFFER = 1 << 10;
-constexpr std::size_t LEAST_READ = 512;
 /// The bytes that all unfinished heads may hold at once; the crowd may hold half of it.
 constexpr std::size_t HEAD_ROOM = 16 << 20;
-/// The bodies that our pages send, but for bug reports, are rarely larger.
-constexpr std::size_t SMALL_BODY = 64 << 10;
 /// Connections may take half of the open files, and the database and the pool's work the rest; and never more than
 /// this many, whatever the limit, so that the memory that they hold stays small.
 constexpr std::size_t MAX_CONNECTIONS = 8192;
@@ -64,10 +38,6 @@ constexpr std::size_t PEER_SHARE_DIVISOR = 4;
 /// Once this many connections have gone, and a moment has passed, the memory that they held goes back.
 constexpr std::size_t GONE_BEFORE_RETURNING_MEMORY = 256;
 constexpr std::chrono::seconds RETURN_MEMORY_AFTER{1};
-
-auto into(ErrorCode& error) {
-  return asio::redirect_error(asio::use_awaitable, error);
-}
 
 std::string ip_text(const asio::ip::address& ip) {
   if (ip.is_v6() && ip.to_v6().is_v4_mapped()) return make_address_v4(asio::ip::v4_mapped, ip.to_v6()).to_string();
@@ -100,265 +70,17 @@ std::string head_text(const Response& response, bool keep_alive) {
                             keep_alive ? "keep-alive" : "close");
 }
 
-/// The bytes of request bodies that may be held at once, shared by all connections. A body waits for room in the
-/// order of arrival, though a small one may pass a large one that does not fit yet; large ones leave a quarter of
-/// the room to small ones, so that a few bug reports never hold up a check-in; and the crowd leaves a quarter to the
-/// PC. Only the listener's thread uses it.
-class BodyRoom {
- public:
-  explicit BodyRoom(std::size_t bytes) : shares_(bytes, bytes, bytes - bytes / SIDE_SHARE_DIVISOR) {}
-  BodyRoom(const BodyRoom&) = delete;
-  BodyRoom& operator=(const BodyRoom&) = delete;
-
-  /// Gives its bytes back when it goes.
-  class Share {
-   public:
-    Share(BodyRoom* room, Side side, std::size_t bytes) : room_(room), side_(side), bytes_(bytes) {}
-    Share(Share&& other) noexcept
-        : room_(std::exchange(other.room_, nullptr)), side_(other.side_), bytes_(other.bytes_) {}
-    Share& operator=(Share&&) = delete;
-    ~Share() {
-      if (room_) room_->give_back(side_, bytes_);
-    }
-
-   private:
-    BodyRoom* room_;
-    Side side_;
-    std::size_t bytes_;
-  };
-
-  /// Nothing when no room was free before the deadline.
-  awaitable<std::optional<Share>> take(Side side, std::size_t bytes, Clock::time_point deadline) {
-    bytes = std::min(bytes, shares_.most(Side::Crowd));
-    if (fits(side, bytes)) {
-      shares_.take(side, bytes);
-      co_return Share(this, side, bytes);
-    }
-    asio::steady_timer woken(co_await asio::this_coro::executor, deadline);
-    Waiter waiter{.side = side, .bytes = bytes, .woken = &woken};
-    waiters_.push_back(&waiter);
-    // Also when the coroutine is dropped at a stop: the list must not keep a waiter that is gone.
-    const std::unique_ptr<Waiter, std::function<void(Waiter*)>> listed(&waiter, [this](Waiter* gone) {
-      if (!gone->granted) waiters_.remove(gone);
-    });
-    ErrorCode ignored;
-    co_await woken.async_wait(into(ignored));
-    if (!waiter.granted) co_return std::nullopt;
-    co_return Share(this, side, bytes);
-  }
-
- private:
-  struct Waiter {
-    Side side;
-    std::size_t bytes;
-    asio::steady_timer* woken;
-    bool granted = false;
-  };
-
-  bool fits(Side side, std::size_t bytes) const {
-    const std::size_t free = shares_.size() - shares_.used();
-    return shares_.fits(side, bytes) && (bytes <= SMALL_BODY || free - bytes >= shares_.size() / 4);
-  }
-
-  void give_back(Side side, std::size_t bytes) {
-    shares_.give_back(side, bytes);
-    for (auto waiter = waiters_.begin(); waiter != waiters_.end();) {
-      if (!fits((*waiter)->side, (*waiter)->bytes)) {
-        ++waiter;
-        continue;
-      }
-      shares_.take((*waiter)->side, (*waiter)->bytes);
-      (*waiter)->granted = true;
-      (*waiter)->woken->cancel();
-      waiter = waiters_.erase(waiter);
-    }
-  }
-
-  Shares shares_;
-  std::list<Waiter*> waiters_;
-};
-
-/// What a body must keep up with.
-struct BodyPace {
-  std::chrono::milliseconds stall;
-  std::chrono::milliseconds grace;
-  /// Bytes a second.
-  std::size_t rate;
-  /// For the whole body, whatever its pace.
-  Clock::time_point end = Clock::time_point::max();
-};
-
-/// Where discarded bytes go. Each listener's thread has its own.
-asio::mutable_buffer sink() {
-  thread_local std::array<char, 16 << 10> bytes;
-  return asio::buffer(bytes);
+/// Room for a body, waiting for it until `deadline` if need be; nothing when none was free in time.
+awaitable<std::optional<BodyRoom::Share>> find_room(BodyRoom& room, const std::string& address, std::size_t bytes,
+                                                    Clock::time_point deadline) {
+  if (auto share = room.try_take(address, bytes)) co_return share;
+  asio::steady_timer woken(co_await asio::this_coro::executor, deadline);
+  // Leaves the line also when the coroutine is dropped at a stop.
+  BodyRoom::Waiter waiter(room, address, bytes, [&woken] { woken.cancel(); });
+  ErrorCode ignored;
+  co_await woken.async_wait(into(ignored));
+  co_return waiter.take_share();
 }
-
-/// One client's socket. Whatever is awaited on it fails once its deadline has passed.
-class Connection : public std::enable_shared_from_this<Connection>, public ConnectionLedger::Member {
- public:
-  Connection(tcp::socket socket, std::string peer, ConnectionLedger& ledger, std::chrono::milliseconds timeout)
-      : Member(side_of_peer(peer)),
-        socket_(std::move(socket)),
-        deadline_(socket_.get_executor()),
-        timeout_(timeout),
-        ledger_(ledger),
-        head_limit_(side() == Side::ThisPc ? MAX_HEAD_SIZE : MAX_CROWD_HEAD_SIZE),
-        buffer_(head_limit_),
-        peer_(std::move(peer)) {
-    ErrorCode error;
-    socket_.set_option(tcp::no_delay(true), error);
-  }
-
-  const std::string& peer() const { return peer_; }
-  bool is_open() const { return socket_.is_open(); }
-  /// Between requests, or after the last.
-  bool is_idle() const { return idle_; }
-
-  void close() {
-    ErrorCode ignored;
-    socket_.close(ignored);
-  }
-
-  /// Holds nothing while no byte has come, and no more than the ledger allows while the head comes in.
-  awaitable<ErrorCode> read_head(Parser& parser) {
-    parser.header_limit(head_limit_);
-    parser.body_limit(std::numeric_limits<std::uint64_t>::max());
-    become_idle(true);
-    close_after(timeout_);
-    if (buffer_.size() == 0) buffer_.shrink_to_fit();
-    ErrorCode error;
-    for (;;) {
-      if (buffer_.size() > 0) {
-        buffer_.consume(parser.put(buffer_.data(), error));
-        if (error != http::error::need_more) break;
-        error = {};
-      } else {
-        co_await socket_.async_wait(tcp::socket::wait_read, into(error));
-        if (error) break;
-      }
-      if (buffer_.size() >= head_limit_) {
-        error = http::error::header_limit;
-        break;
-      }
-      if (!make_room_for_head()) {
-        error = asio::error::no_buffer_space;
-        break;
-      }
-      const std::size_t received =
-          co_await socket_.async_read_some(buffer_.prepare(buffer_.capacity() - buffer_.size()), into(error));
-      buffer_.commit(received);
-      if (error == asio::error::eof) {
-        error = parser.got_some() || buffer_.size() > 0 ? http::error::partial_message : http::error::end_of_stream;
-      }
-      if (error) break;
-    }
-    become_idle(false);
-    ledger_.hold_head(*this, 0);
-    co_return error;
-  }
-
-  /// Whether the whole body came with the head, and so waits for nobody.
-  bool has_whole_body(const Parser& parser) const {
-    const auto length = parser.content_length();
-    return length && !parser.chunked() && *length <= buffer_.size();
-  }
-
-  /// Leaves the parser unfinished when the body is over the limit or breaks off, or falls behind `pace`; false in
-  /// the last case only.
-  awaitable<bool> read_body(Parser& parser, std::size_t limit, const BodyPace& pace) {
-    if (parser.is_done() || parser.content_length().value_or(0) > limit) co_return true;
-    parser.body_limit(limit);
-    // Only for a client that still waits: one that sent its body along needs none, and would get it before the
-    // verdict on its head.
-    if (buffer_.size() == 0 && boost::beast::iequals(parser.get()[http::field::expect], "100-continue")) {
-      co_await write("HTTP/1.1 100 Continue\r\n\r\n", "");
-    }
-    const Clock::time_point start = Clock::now();
-    std::uint64_t received = 0;
-    ErrorCode error;
-    while (!error && !parser.is_done()) {
-      const auto by_rate = start + pace.grace + std::chrono::milliseconds(received * 1000 / pace.rate);
-      give_up_after(std::min({Clock::now() + pace.stall, by_rate, pace.end}));
-      received += co_await http::async_read_some(socket_, buffer_, parser, into(error));
-    }
-    co_return !too_slow_;
-  }
-
-  awaitable<void> write(std::string_view head, std::string_view body) {
-    const std::array buffers{asio::buffer(head), asio::buffer(body)};
-    ErrorCode error;
-    close_after(timeout_);
-    co_await asio::async_write(socket_, buffers, into(error));
-    if (error) close();
-  }
-
-  /// Closing with unread bytes resets the connection, and the client would lose the refusal that we just sent.
-  awaitable<void> drain() {
-    ErrorCode error;
-    become_idle(true);
-    socket_.shutdown(tcp::socket::shutdown_send, error);
-    close_after(timeout_);
-    buffer_.clear();
-    buffer_.shrink_to_fit();
-    while (!error) co_await socket_.async_read_some(sink(), into(error));
-  }
-
-  /// While we are the ones who take time.
-  void lift_deadline() { deadline_.expires_at(Clock::time_point::max()); }
-
- protected:
-  void give_up() override { close(); }
-
- private:
-  void become_idle(bool idle) {
-    idle_ = idle;
-    ledger_.mark_idle(*this, idle);
-  }
-
-  /// Free space for the next read of a head; false when the ledger has no room for it.
-  bool make_room_for_head() {
-    std::size_t wanted = buffer_.capacity();
-    if (wanted - buffer_.size() < LEAST_READ) {
-      wanted = std::min<std::size_t>(head_limit_, std::max(FIRST_HEAD_BUFFER, 2 * wanted));
-    }
-    if (!ledger_.hold_head(*this, wanted)) return false;
-    buffer_.reserve(wanted);
-    return true;
-  }
-
-  void close_after(std::chrono::milliseconds timeout) {
-    deadline_.expires_after(timeout);
-    deadline_.async_wait([weak = weak_from_this()](ErrorCode) {
-      const auto self = weak.lock();
-      if (self && self->deadline_.expiry() <= Clock::now()) self->close();
-    });
-  }
-
-  /// Stops what is awaited on the socket without closing it, so that the client can still be told why.
-  void give_up_after(Clock::time_point deadline) {
-    deadline_.expires_at(deadline);
-    deadline_.async_wait([weak = weak_from_this()](ErrorCode) {
-      const auto self = weak.lock();
-      if (!self || self->deadline_.expiry() > Clock::now()) return;
-      self->too_slow_ = true;
-      ErrorCode ignored;
-      self->socket_.cancel(ignored);
-    });
-  }
-
-  tcp::socket socket_;
-  asio::steady_timer deadline_;
-  std::chrono::milliseconds timeout_;
-  ConnectionLedger& ledger_;
-  std::uint32_t head_limit_;
-  /// The parser sets no limit on a chunk's size line or on the fields after the last chunk, and throws on a field of
-  /// 64 KiB. It needs either in one piece, so the size of this buffer is the limit.
-  boost::beast::flat_buffer buffer_;
-  std::string peer_;
-  bool idle_ = true;
-  bool too_slow_ = false;
-};
 
 }  // namespace
 
@@ -380,8 +102,8 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     // Only now, since getting ready to listen may have raised the limit.
     const std::size_t slots = std::clamp(open_file_limit() / 2, MIN_CONNECTIONS, MAX_CONNECTIONS);
     const std::size_t side_slots = slots - slots / SIDE_SHARE_DIVISOR;
-    ledger_.emplace(Shares(slots, side_slots, side_slots), Shares(HEAD_ROOM, HEAD_ROOM, HEAD_ROOM / 2));
-    max_per_peer_ = side_slots / PEER_SHARE_DIVISOR;
+    ledger_.emplace(Shares(slots, side_slots, side_slots), Shares(HEAD_ROOM, HEAD_ROOM, HEAD_ROOM / 2),
+                    side_slots / PEER_SHARE_DIVISOR);
     if (error) return fail(fmt::format("bind {}: {}", address_text(address), error.message()));
 
     const tcp::endpoint bound = acceptor_.local_endpoint(error);
@@ -419,16 +141,14 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
       if (!error) {
         keep_from_child_processes(socket.native_handle());
         const std::string peer = ip_text(socket.remote_endpoint(error).address());
-        // Closed at once, so that one device holding connections cannot use up the open files.
-        if (error || !may_connect(peer)) continue;
+        if (error) continue;
         const auto connection = std::make_shared<Connection>(std::move(socket), peer, *ledger_, limits_.client);
+        // Closed at once, so that one device holding connections cannot use up the open files.
         if (!ledger_->admit(*connection)) continue;
         connections_.insert(connection);
-        ++connections_of_peer_[peer];
         asio::co_spawn(io_, converse(*connection), [this, connection](const std::exception_ptr&) {
           ledger_->leave(*connection);
           connections_.erase(connection);
-          if (--connections_of_peer_[connection->peer()] == 0) connections_of_peer_.erase(connection->peer());
           note_gone();
         });
       } else if (!is_stopping()) {
@@ -437,12 +157,6 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
         co_await pause.async_wait(into(error));
       }
     }
-  }
-
-  bool may_connect(const std::string& peer) const {
-    if (side_of_peer(peer) == Side::ThisPc) return true;
-    const auto held = connections_of_peer_.find(peer);
-    return held == connections_of_peer_.end() || held->second < max_per_peer_;
   }
 
   /// Once a crowd has gone, what it took goes back to the system.
@@ -480,7 +194,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
       co_return false;
     }
 
-    Request request = head_of(parser, connection.peer());
+    Request request = head_of(parser, connection.address());
     request.is_whole = parser.is_done();
     if (request.is_whole) request.body = std::move(parser.get().body());
     Response response = service_->answer_at_once(request);
@@ -508,7 +222,8 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
   }
 
   /// Once the head has passed: reads the body, if it fits the service's limit, within the room that bodies share.
-  /// Nothing when the client went away meanwhile.
+  /// Nothing when the client went away meanwhile, or the body broke off: the request is gone then, so the handler
+  /// does not run again, and renews nothing.
   awaitable<std::optional<Response>> answer_with_body(Connection& connection, Parser& parser, Request& request) {
     const std::size_t limit = service_->body_limit(request);
     const bool before_sign_in = service_->is_body_before_sign_in(request);
@@ -519,14 +234,15 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     // A body over the limit is not read at all, and needs no room.
     if (const auto length = parser.content_length(); !length || *length <= limit) {
       const auto deadline = std::min(pace.end, Clock::now() + limits_.client);
-      auto taken = co_await room.take(connection.side(), length.value_or(limit), deadline);
+      auto taken = co_await find_room(room, connection.address(), length.value_or(limit), deadline);
       if (!taken) co_return service_->refuse(HttpStatus::Unavailable);
       share.emplace(std::move(*taken));
     }
     switch (co_await take_body(connection, parser, request, pace)) {
-      case BodyRead::Gone: co_return std::nullopt;
+      case BodyRead::BrokeOff: co_return std::nullopt;
       case BodyRead::TooSlow: co_return service_->refuse(HttpStatus::RequestTimeout);
-      case BodyRead::Taken: break;
+      case BodyRead::Taken:
+      case BodyRead::Unreadable: break;
     }
     connection.lift_deadline();
     Response response = co_await respond_on_pool(request);
@@ -535,14 +251,13 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     co_return response;
   }
 
-  enum class BodyRead { Taken, Gone, TooSlow };
-
-  /// Reads the body into the request, up to the service's limit.
+  /// Reads the body into the request, up to the service's limit. A body that cannot be had is taken as missing, so
+  /// that the handler refuses it; one that breaks off is gone, and so is the request.
   awaitable<BodyRead> take_body(Connection& connection, Parser& parser, Request& request, const BodyPace& pace) {
-    const bool kept_pace = co_await connection.read_body(parser, service_->body_limit(request), pace);
-    if (!connection.is_open()) co_return BodyRead::Gone;
-    if (!kept_pace) co_return BodyRead::TooSlow;
-    if (parser.is_done()) request.body = std::move(parser.get().body());
+    const BodyRead read = co_await connection.read_body(parser, service_->body_limit(request), pace);
+    if (!connection.is_open() || read == BodyRead::BrokeOff) co_return BodyRead::BrokeOff;
+    if (read == BodyRead::TooSlow) co_return read;
+    if (read == BodyRead::Taken) request.body = std::move(parser.get().body());
     request.is_whole = true;
     co_return BodyRead::Taken;
   }
@@ -566,7 +281,6 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
   }
 
   ListenerLimits limits_;
-  std::size_t max_per_peer_ = 0;
   std::shared_ptr<Service> service_;
   /// Before the context, whose coroutines give their shares back when they are dropped.
   BodyRoom body_room_{limits_.body_room};
@@ -577,7 +291,6 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
   asio::steady_timer returning_memory_{io_, Clock::time_point::max()};
   std::size_t gone_since_memory_returned_ = 0;
   std::unordered_set<std::shared_ptr<Connection>> connections_;
-  std::unordered_map<std::string, std::size_t> connections_of_peer_;
   BlockingPool pool_{MAX_POOL_THREADS};
   std::promise<void> finished_;
 };

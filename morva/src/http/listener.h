@@ -51,7 +51,8 @@ struct ListenerLimits {
   /// For the requests in progress when the listener stops. The whole stop takes less than five seconds.
   std::chrono::milliseconds stop = std::chrono::milliseconds(4500);
   /// The bytes of all bodies held at once, by everybody who has signed in: room for 16 bug reports with a picture,
-  /// or a thousand ordinary bodies. The crowd may hold three quarters of it.
+  /// or a thousand ordinary bodies. Each side may hold three quarters of it, and one address of the crowd a quarter
+  /// of that (`BodyRoom`).
   std::size_t body_room = 32 << 20;
   /// A body is given up with 408 when no byte of it has come for this long...
   std::chrono::milliseconds body_stall = std::chrono::seconds(10);

@@ -5,9 +5,22 @@
 
 namespace vendalune {
 
+namespace {
+
+/// The length of the scheme that begins an absolute target, "http://" or "https://" in any case, or 0. We speak
+/// plain HTTP, but a foreign host must be judged in either form.
+std::size_t scheme_length(std::string_view target) {
+  for (const std::string_view scheme : {"http://", "https://"}) {
+    if (ascii_lower(target.substr(0, scheme.size())) == scheme) return scheme.size();
+  }
+  return 0;
+}
+
+}  // namespace
+
 void set_target(Request& request, std::string_view target) {
-  if (constexpr std::string_view scheme = "http://"; ascii_lower(target.substr(0, scheme.size())) == scheme) {
-    target.remove_prefix(scheme.size());
+  if (const std::size_t scheme = scheme_length(target); scheme > 0) {
+    target.remove_prefix(scheme);
     const std::size_t end = std::min(target.find_first_of("/?"), target.size());
     const std::string authority(target.substr(0, end));
     target.remove_prefix(end);

@@ -27,8 +27,8 @@ struct Request {
 };
 
 /// Sets the path and the query of a target in origin form, "/path?query", or in absolute form,
-/// "http://host:port/path?query". The host of the absolute form takes the place of every Host line, or stands as the
-/// one, since RFC 9112 has it replace them: so the host that is judged is the host that is used.
+/// "http://host:port/path?query" or "https://...". The host of the absolute form takes the place of every Host line, or
+/// stands as the one, since RFC 9112 has it replace them: so the host that is judged is the host that is used.
 void set_target(Request& request, std::string_view target);
 
 struct BodyLimits {

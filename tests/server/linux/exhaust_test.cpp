@@ -1,8 +1,14 @@
 // Devices on the Wi-Fi that try to use up the PC: its memory with bodies and heads, its open files with
 // connections, its room for bodies; and the PC itself, which is served at once whatever they do. The crowd comes from
 // 127.0.0.2 and up, which the server treats as it would phones.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <deque>
 #include <thread>
 
 #include "base/text.h"
@@ -82,6 +88,45 @@ Timed post_late(TcpClient& client, std::string_view target, std::string_view coo
   std::this_thread::sleep_for(100ms);
   client.send(body);
   return {parse_reply(client.receive_reply()).status, Clock::now() - start};
+}
+
+/// A connection that sends nothing, from `from`, opened without waiting for the server to take it: the port is
+/// chosen on connecting, for the whole pair of addresses, so that thousands a second never meet a pair that the
+/// server still keeps in TIME_WAIT.
+class Silent {
+ public:
+  Silent(std::uint16_t port, const std::string& from) : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0)) {
+    const int yes = 1;
+    setsockopt(socket_, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
+    sockaddr_in address{.sin_family = AF_INET};
+    inet_pton(AF_INET, from.c_str(), &address.sin_addr);
+    bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    address.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  }
+  Silent(Silent&& other) noexcept : socket_(std::exchange(other.socket_, -1)) {}
+  Silent& operator=(Silent&&) = delete;
+  ~Silent() {
+    if (socket_ >= 0) close(socket_);
+  }
+
+ private:
+  int socket_;
+};
+
+std::int64_t milliseconds(Clock::duration duration) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
+}
+
+/// Signs the owner in from `address`, and gives the "cookie: ..." line of that session.
+std::string sign_in_from(std::uint16_t port, const char* address) {
+  TcpClient client(port, address);
+  const std::string login = R"({"login":"o","password":"correct horse"})";
+  client.send(post_head("/api/login", "", login.size()) + login);
+  const Reply session = parse_reply(client.receive_reply());
+  if (session.status != 200) throw std::runtime_error("login: " + session.summary());
+  return fmt::format("cookie: {}\r\n", cut(session.header("set-cookie"), ';').before);
 }
 
 Reply get_health(std::uint16_t port) {
@@ -196,6 +241,98 @@ TEST_F(ExhaustTest, EndlessBodiesBeforeSignInHoldUpNoSignedInWrite) {
     EXPECT_EQ(write.status, 201);
     EXPECT_LT(write.took, 2s);
   }
+}
+
+TEST_F(ExhaustTest, APhonesSignInFindsRoomBesideOneAddressHoldingSlowSignIns) {
+  ServeProcess server(app_data.path());
+  set_up(server.port());
+  std::vector<TcpClient> slow;
+  for (int index = 0; index < 120; ++index) {
+    slow.emplace_back(server.port(), "127.0.0.2").send(post_head("/api/login", "", 8 << 10) + "{");
+  }
+  // They have found room, or wait for it.
+  std::this_thread::sleep_for(500ms);
+
+  TcpClient phone(server.port(), "127.0.0.200");
+  const std::string login = R"({"login":"o","password":"correct horse"})";
+  const auto start = Clock::now();
+  phone.send(post_head("/api/login", "", login.size()));
+  std::this_thread::sleep_for(40ms);
+  phone.send(login);
+  const Reply session = parse_reply(phone.receive_reply());
+  const auto took = Clock::now() - start;
+  EXPECT_EQ(session.status, 200) << session.body;
+  EXPECT_LT(took, 1s) << milliseconds(took) << " ms";
+}
+
+TEST_F(ExhaustTest, OneSignedInAddressHoldingLargeBodiesHoldsUpNeitherAPhoneNorThePc) {
+  ServeProcess server(app_data.path());
+  const std::string pc_cookie = set_up(server.port());
+  const std::string phone_cookie = sign_in_from(server.port(), "127.0.0.200");
+  std::vector<TcpClient> large;
+  for (int index = 0; index < 30; ++index) {
+    large.emplace_back(server.port(), "127.0.0.2").send(post_head("/api/bookings", pc_cookie, 1 << 20) + "{");
+  }
+  std::this_thread::sleep_for(500ms);
+
+  const std::string small = fmt::format(R"({{"name":"{}"}})", std::string(34, 'p'));
+  ASSERT_EQ(small.size(), 45);
+  // A group's booking of many beds is as large.
+  std::string large_write = R"({"name":"From the PC"})";
+  large_write.resize(1 << 20, ' ');
+  const std::tuple<const char*, const std::string*, const std::string*> writers[] = {
+      {"127.0.0.200", &phone_cookie, &small}, {"127.0.0.1", &pc_cookie, &large_write}};
+  for (const auto& [from, cookie, body] : writers) {
+    SCOPED_TRACE(from);
+    TcpClient writer(server.port(), from);
+    const Timed write = post_late(writer, "/api/channels", *cookie, *body);
+    EXPECT_EQ(write.status, 201);
+    EXPECT_LT(write.took, 1s) << milliseconds(write.took) << " ms";
+  }
+}
+
+TEST_F(ExhaustTest, APhoneOnASlowLinkKeepsItsConnectionWhileACrowdOpensNewOnes) {
+  ServeProcess server(app_data.path(), 1024);
+  std::atomic<bool> flooding = true;
+  std::atomic<int> opened = 0;
+  std::vector<std::thread> flood;
+  // As fast as the server takes them: a faster flood only fills the queue of the listening socket, whose overflow
+  // the system drops before we see it, the crowd's and the phone's alike.
+  constexpr int threads = 4;
+  constexpr auto pause = std::chrono::microseconds(threads * 1'000'000 / 6'000);
+  for (int thread = 0; thread < threads; ++thread) {
+    flood.emplace_back([&, thread] {
+      std::deque<Silent> held;
+      auto next = Clock::now();
+      for (int index = thread; flooding; index += threads) {
+        held.emplace_back(server.port(), crowd_address(index % 240));
+        opened.fetch_add(1);
+        if (held.size() > 240) held.pop_front();
+        std::this_thread::sleep_until(next += pause);
+      }
+    });
+  }
+  std::this_thread::sleep_for(300ms);
+
+  const std::string head = "GET /health HTTP/1.1\r\nhost: 127.0.0.1\r\n\r\n";
+  int answered = 0;
+  constexpr int tries = 3;
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    TcpClient phone(server.port(), "127.0.0.250");
+    for (std::size_t piece = 0; piece < 4; ++piece) {
+      if (piece > 0) std::this_thread::sleep_for(400ms);
+      phone.send(std::string_view(head).substr(piece * head.size() / 4, head.size() / 4 + (piece == 3 ? 4 : 0)));
+    }
+    answered += parse_reply(phone.receive_reply()).status == 200 ? 1 : 0;
+  }
+  const auto start = Clock::now();
+  const int before = opened;
+  std::this_thread::sleep_for(200ms);
+  const double rate = (opened - before) / std::chrono::duration<double>(Clock::now() - start).count();
+  flooding = false;
+  for (std::thread& thread : flood) thread.join();
+  EXPECT_EQ(answered, tries) << "while the crowd opened " << static_cast<int>(rate) << " connections a second, "
+                             << opened.load();
 }
 
 TEST_F(ExhaustTest, AnHonestSlowUploadIsAnsweredButAStalledBodyIsNot) {
