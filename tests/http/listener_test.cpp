@@ -100,9 +100,9 @@ TEST_F(ListenerTest, SpeaksHttp) {
       {post + "transfer-encoding: chunked\r\n\r\n6\r\n012345\r\n6\r\n012345\r\n0\r\n\r\n", "200 [/p  unread]"},
       {post + "transfer-encoding: chunked\r\n\r\n1;" + std::string(100'000, 'x') + "\r\na\r\n0\r\n\r\n",
        "200 [/p  unread]"},
-      // Half a request is no request: the handler never sees it, and nobody waits for an answer.
-      {post + "content-length: 9\r\n\r\nbroken", "0 "},
-      {post + "transfer-encoding: chunked\r\n\r\n5\r\nab", "0 "},
+      // Half a request is no request: the handler never sees it, and the body is refused as unreadable.
+      {post + "content-length: 9\r\n\r\nbroken", "413 "},
+      {post + "transfer-encoding: chunked\r\n\r\n5\r\nab", "413 "},
       {post + "content-length: 3000000\r\n\r\n" + std::string(3'000'000, 'x'), "200 [/p  unread]"},
       {post + "content-length: 12x\r\n\r\n", "400 "},
       {"\x16\x03\x01\xFF garbage\r\n\r\n", "400 "},

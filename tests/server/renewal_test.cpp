@@ -95,7 +95,7 @@ TEST_F(RenewalTest, ASessionThatIsNotDueIsLeftAsItIs) {
   }
 }
 
-TEST_F(RenewalTest, AHeadWhoseBodyNeverComesRenewsNothingButOneOverTheLimitIsRefused) {
+TEST_F(RenewalTest, AHeadWhoseBodyNeverComesRenewsNothingAndBothItAndOneOverTheLimitAreRefused) {
   const auto head = [&](std::string_view expect, std::size_t length) {
     return fmt::format(
         "POST /api/channels HTTP/1.1\r\nhost: 127.0.0.1\r\nx-vd: 1\r\ncontent-type: application/json\r\n"
@@ -112,7 +112,9 @@ TEST_F(RenewalTest, AHeadWhoseBodyNeverComesRenewsNothingButOneOverTheLimitIsRef
     leaving.finish_sending();
     std::string replies = leaving.receive_all();
     if (replies.starts_with("HTTP/1.1 100 Continue\r\n\r\n")) replies.erase(0, 25);
-    EXPECT_EQ(replies, "") << "no reply to half a request";
+    const Reply broken = parse_reply(replies);
+    EXPECT_EQ(broken.summary(), R"(413 {"error":"payload_too_large"})") << "a body that broke off cannot be read";
+    EXPECT_EQ(cookies_set(broken), std::vector<std::string>{}) << "half a request renews nothing";
     EXPECT_EQ(sql("SELECT last_seen FROM sessions"), before);
 
     age_sessions(600);

@@ -222,8 +222,8 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
   }
 
   /// Once the head has passed: reads the body, if it fits the service's limit, within the room that bodies share.
-  /// Nothing when the client went away meanwhile, or the body broke off: the request is gone then, so the handler
-  /// does not run again, and renews nothing.
+  /// Nothing when the client went away meanwhile. A body that broke off is refused as one that could not be read,
+  /// without running the handler again: nobody should be renewed or served for half a request.
   awaitable<std::optional<Response>> answer_with_body(Connection& connection, Parser& parser, Request& request) {
     const std::size_t limit = service_->body_limit(request);
     const bool before_sign_in = service_->is_body_before_sign_in(request);
@@ -239,7 +239,9 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
       share.emplace(std::move(*taken));
     }
     switch (co_await take_body(connection, parser, request, pace)) {
-      case BodyRead::BrokeOff: co_return std::nullopt;
+      case BodyRead::BrokeOff:
+        if (!connection.is_open()) co_return std::nullopt;
+        co_return service_->refuse(HttpStatus::PayloadTooLarge);
       case BodyRead::TooSlow: co_return service_->refuse(HttpStatus::RequestTimeout);
       case BodyRead::Taken:
       case BodyRead::Unreadable: break;
@@ -255,8 +257,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
   /// that the handler refuses it; one that breaks off is gone, and so is the request.
   awaitable<BodyRead> take_body(Connection& connection, Parser& parser, Request& request, const BodyPace& pace) {
     const BodyRead read = co_await connection.read_body(parser, service_->body_limit(request), pace);
-    if (!connection.is_open() || read == BodyRead::BrokeOff) co_return BodyRead::BrokeOff;
-    if (read == BodyRead::TooSlow) co_return read;
+    if (read == BodyRead::BrokeOff || read == BodyRead::TooSlow) co_return read;
     if (read == BodyRead::Taken) request.body = std::move(parser.get().body());
     request.is_whole = true;
     co_return BodyRead::Taken;

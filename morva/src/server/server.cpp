@@ -9,6 +9,15 @@
 namespace vendalune {
 namespace {
 
+std::string_view refusal_code(HttpStatus status) {
+  switch (status) {
+    case HttpStatus::Unavailable: return "busy";
+    case HttpStatus::RequestTimeout: return "timeout";
+    case HttpStatus::PayloadTooLarge: return "payload_too_large";
+    default: return "";
+  }
+}
+
 class Application final : public Service {
  public:
   explicit Application(std::shared_ptr<AppState> state) : state_(std::move(state)) {}
@@ -31,10 +40,9 @@ class Application final : public Service {
   Response respond(const Request& request) override { return request_middleware(*state_, request, Patience::Wait); }
 
   /// For a head that could not be read there is nothing to say; a body that found no room is asked to come later,
-  /// and one that came too slowly is told so.
+  /// one that came too slowly is told so, and one that broke off is one that could not be read.
   Response refuse(HttpStatus status) override {
-    if (status == HttpStatus::Unavailable || status == HttpStatus::RequestTimeout) {
-      const std::string_view code = status == HttpStatus::Unavailable ? "busy" : "timeout";
+    if (const std::string_view code = refusal_code(status); !code.empty()) {
       return with_security_headers(*state_, error_reply(vendalune::refuse(status, code).value()), Patience::None);
     }
     return with_security_headers(*state_, {status}, Patience::None);
