@@ -20,7 +20,7 @@ Result<bool> lines_outside_the_rooms(Db& db) {
         SELECT MIN(room_id) FROM booking_lines
         UNION ALL
         SELECT (SELECT MIN(room_id) FROM booking_lines WHERE room_id > named.room) FROM named WHERE room IS NOT NULL)
-      SELECT 1 FROM named WHERE room NOT IN (SELECT id FROM rooms))");
+      SELECT 1 FROM named WHERE room IS NOT NULL AND room NOT IN (SELECT id FROM rooms))");
 }
 
 /// Reads all the lines, from inside SQLite, which is the most that it costs. A line counts only with real dates and
