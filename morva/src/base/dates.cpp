@@ -30,8 +30,8 @@ constexpr int two_digits(char tens, char ones) {
   return high >= 0 && high <= 9 && low >= 0 && low <= 9 ? high * 10 + low : -1;
 }
 
-/// Exactly "YYYY-MM-DD", for a real day of the years `least` to `most`. Every line that the file has ever stored is
-/// read through it when the longest line is learnt, so it makes no copy and calls nothing that could.
+/// Exactly "YYYY-MM-DD", for a real day of the years `least` to `most`. Some reads parse the dates of every line ever
+/// stored, so it makes no copy and calls nothing that could.
 std::optional<DayNumber> calendar_day(std::string_view date, int least, int most) {
   if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
   const int century = two_digits(date[0], date[1]);

@@ -23,7 +23,7 @@ Result<bool> lines_outside_the_rooms(Db& db) {
       SELECT 1 FROM named WHERE room IS NOT NULL AND room NOT IN (SELECT id FROM rooms))");
 }
 
-/// Reads all the lines, from inside SQLite, which is the most that it costs. A line counts only with real dates and
+/// Reads all the lines, from inside SQLite, where that costs least. A line counts only with real dates and
 /// a room that exists: one without a room would not be reached through the rooms.
 Result<LongestLine> find_longest_line(Db& db) {
   TRY_ASSIGN(const bool outside, lines_outside_the_rooms(db));

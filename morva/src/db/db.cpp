@@ -128,18 +128,17 @@ void finish_visit(SqliteContext*) {}
 /// An aggregate function that hands each row to `visit`, on one connection, for as long as it lives.
 class VisitFunction {
  public:
-  static constexpr std::string_view NAME = "vendalune_visit";
+  static constexpr const char* NAME = "vendalune_visit";
 
   VisitFunction(Db& db, Visit& visit) : db_(db) {
-    registered_ =
-        check(db, db.api().create_function_v2(db.handle(), NAME.data(), ANY_NUMBER_OF_ARGUMENTS, ENCODING_UTF8, &visit,
-                                              nullptr, visit_row, finish_visit, nullptr));
+    registered_ = check(db, db.api().create_function_v2(db.handle(), NAME, ANY_NUMBER_OF_ARGUMENTS, ENCODING_UTF8,
+                                                        &visit, nullptr, visit_row, finish_visit, nullptr));
   }
   VisitFunction(const VisitFunction&) = delete;
   VisitFunction& operator=(const VisitFunction&) = delete;
   ~VisitFunction() {
     if (registered_) {
-      db_.api().create_function_v2(db_.handle(), NAME.data(), ANY_NUMBER_OF_ARGUMENTS, ENCODING_UTF8, nullptr, nullptr,
+      db_.api().create_function_v2(db_.handle(), NAME, ANY_NUMBER_OF_ARGUMENTS, ENCODING_UTF8, nullptr, nullptr,
                                    nullptr, nullptr, nullptr);
     }
   }

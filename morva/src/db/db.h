@@ -101,7 +101,7 @@ class CellsView {
 
 /// Hands `visit` the `columns` of each row of `source` (a table, with a condition if need be) from inside SQLite,
 /// which spares a return from SQLite for every row and the locking of each cell that is read: the way to look at
-/// every row of a large table, at about half the cost of `db_scan`.
+/// every row of a large table, at a little more than half the cost of `db_scan`.
 Result<void> db_visit(Db& db, std::string_view columns, std::string_view source,
                       const std::function<void(const CellsView&)>& visit);
 
