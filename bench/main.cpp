@@ -24,6 +24,10 @@ using test::must;
 
 constexpr std::array YEARS{3, 10, 30};
 constexpr int ROUNDS_ALONE = 21;
+constexpr int STARTS = 7;
+/// What another program's commit may add to the next read, and a longer history to the start, in bare scans of the
+/// lines: about one, for learning the longest line again.
+constexpr double BEYOND_GOAL = 1.5;
 /// The phones are let loose on this history.
 constexpr int PHONES_YEARS = 10;
 constexpr int PHONES = 64;
@@ -74,6 +78,12 @@ struct Size {
   double scan = 0;
   double signed_in = 0;
   std::map<std::string_view, double> steps;
+  /// From the start of vendalune-serve to its first reply.
+  double start = 0;
+  /// The today board, and the same right after another program's commit, with the bare scans timed between them.
+  double board_alone = 0;
+  double board_after_commit = 0;
+  double scan_beside_commits = 0;
 };
 
 /// The floors are timed between the requests, so that whatever else the machine is doing weighs on all alike.
@@ -133,6 +143,25 @@ bool phones_on_the_board(const test::Client& client, DayNumber today) {
   return within;
 }
 
+/// Another program commits a row that no screen shows, as the sqlite3 shell might, and the next today board learns
+/// the lines again.
+void time_after_commits(const test::Client& client, const Path& db_path, DayNumber today, Size& size) {
+  Db other_program = must(open_db(db_path));
+  const std::string board = "/api/today?date=" + day_to_date(today);
+  Timings alone;
+  Timings after_commit;
+  Timings scans;
+  for (int round = 0; round < ROUNDS_ALONE; ++round) {
+    scans.push_back(time_of([&] { scan_lines(db_path, today); }));
+    alone.push_back(time_of([&] { require_success(client.get(board)); }));
+    must(db_exec(other_program, fmt::format("INSERT OR REPLACE INTO meta(name, val) VALUES('bench', '{}')", round)));
+    after_commit.push_back(time_of([&] { require_success(client.get(board)); }));
+  }
+  size.board_alone = median(alone);
+  size.board_after_commit = median(after_commit);
+  size.scan_beside_commits = median(scans);
+}
+
 /// One history, on a server of its own.
 Size time_history(int years, DayNumber today, bool& all_met) {
   const test::TemporaryFolder app_data;
@@ -141,16 +170,24 @@ Size time_history(int years, DayNumber today, bool& all_met) {
 
   std::optional<test::ServeProcess> server;
   const auto client = [&] { return test::Client(server.value().port()).with_header("cookie", cookie); };
-  const double start_up = time_of([&] {
-    server.emplace(app_data.path());
-    require_success(client().get("/"));
-  });
-  // The first read of a span of days after a start.
-  const double first_board = time_of([&] { require_success(client().get("/api/today?date=" + day_to_date(today))); });
-  fmt::print("from start to first reply: {:.0f} ms; the first today board then: {:.1f} ms\n", start_up, first_board);
+  Timings starts;
+  Timings first_boards;
+  for (int start = 0; start < STARTS; ++start) {
+    server.reset();
+    starts.push_back(time_of([&] {
+      server.emplace(app_data.path());
+      require_success(client().get("/"));
+    }));
+    // The first read of a span of days after a start.
+    first_boards.push_back(time_of([&] { require_success(client().get("/api/today?date=" + day_to_date(today))); }));
+  }
+  fmt::print("from start to first reply: {:.0f} ms; the first today board then: {:.1f} ms (medians of {} starts)\n",
+             median(starts), median(first_boards), STARTS);
 
   std::vector<Step> steps;
   Size size = time_one_client(years, client(), database_path(data_dir), today, steps);
+  size.start = median(starts);
+  time_after_commits(client(), database_path(data_dir), today, size);
   if (years == PHONES_YEARS) all_met &= phones_on_the_board(client(), today);
 
   const std::int64_t peak_mib = (server.value().peak_memory_kib() + 1023) / 1024;
@@ -169,17 +206,45 @@ std::string goal_cell(double value, double goal, bool& all_met) {
   return fmt::format("{:.2f} / {}{}", value, goal, within ? "" : " MISSED");
 }
 
+/// A row of the table: the name, and a figure for each history.
+std::string table_row(std::string_view name, const std::vector<Size>& sizes,
+                      const std::function<double(const Size&)>& value) {
+  std::string line = fmt::format("{:<30}", name);
+  for (const Size& size : sizes) line += fmt::format("{:>10.1f}", value(size));
+  return line;
+}
+
+/// What another program's commit adds to a read, and a longer history to the start, in bare scans of the lines.
+bool print_beyond(const std::vector<Size>& sizes) {
+  bool all_met = true;
+  const auto row_with_goal = [&](std::string_view name, const std::function<double(const Size&)>& value,
+                                 const std::function<double(const Size&)>& beyond) {
+    double worst = 0;
+    for (const Size& size : sizes) worst = std::max(worst, beyond(size));
+    fmt::print("{}{:>18}{:>18}\n", table_row(name, sizes, value), "", goal_cell(worst, BEYOND_GOAL, all_met));
+  };
+  row_with_goal(
+      "today board after a commit", [](const Size& size) { return size.board_after_commit; },
+      [](const Size& size) { return (size.board_after_commit - size.board_alone) / size.scan_beside_commits; });
+  fmt::print("{}\n", table_row("  the board without one", sizes, [](const Size& size) { return size.board_alone; }));
+  fmt::print("{}\n",
+             table_row("  bare scans beside them", sizes, [](const Size& size) { return size.scan_beside_commits; }));
+  row_with_goal(
+      "start to first reply", [](const Size& size) { return size.start; },
+      [&](const Size& size) { return (size.start - sizes.front().start) / size.scan; });
+  fmt::print(
+      "Another program commits a row that no screen shows, then the board is read: its scans are what the commit "
+      "adds to the board alone. The start's are what it takes beyond the start with {} years.\n",
+      sizes.front().years);
+  return all_met;
+}
+
 bool print_table(const std::vector<Size>& sizes, const std::vector<Step>& steps) {
   std::string head = fmt::format("{:<30}", "median ms");
   for (const Size& size : sizes) head += fmt::format("{:>10}", fmt::format("{} years", size.years));
   fmt::print("{}{:>18}{:>18}{:>22}\n", head, "growth / goal", "scans / goal", "GET /api/me / goal");
-  const auto row = [&](std::string_view name, auto value) {
-    std::string line = fmt::format("{:<30}", name);
-    for (const Size& size : sizes) line += fmt::format("{:>10.1f}", value(size));
-    return line;
-  };
-  fmt::print("{}\n", row("bare scan of the lines", [](const Size& size) { return size.scan; }));
-  fmt::print("{}\n", row("GET /api/me", [](const Size& size) { return size.signed_in; }));
+  fmt::print("{}\n", table_row("bare scan of the lines", sizes, [](const Size& size) { return size.scan; }));
+  fmt::print("{}\n", table_row("GET /api/me", sizes, [](const Size& size) { return size.signed_in; }));
 
   bool all_met = true;
   for (const Step& step : steps) {
@@ -191,12 +256,13 @@ bool print_table(const std::vector<Size>& sizes, const std::vector<Step>& steps)
       signed_in = std::max(signed_in, time(size) / size.signed_in);
     }
     const double growth = time(sizes.back()) / time(sizes.front());
-    fmt::print("{}{:>18}{:>18}{:>22}\n", row(step.name, time), goal_cell(growth, step.goals.growth, all_met),
-               goal_cell(scans, step.goals.scans, all_met), goal_cell(signed_in, step.goals.signed_in, all_met));
+    fmt::print("{}{:>18}{:>18}{:>22}\n", table_row(step.name, sizes, time),
+               goal_cell(growth, step.goals.growth, all_met), goal_cell(scans, step.goals.scans, all_met),
+               goal_cell(signed_in, step.goals.signed_in, all_met));
   }
   fmt::print("Growth is the time at {} years over the time at {}; the floors are the worst at any size.\n",
              sizes.back().years, sizes.front().years);
-  return all_met;
+  return print_beyond(sizes) && all_met;
 }
 
 /// The hostel's today: the real one, or a later day where the longest history would otherwise begin before the

@@ -78,6 +78,21 @@ TEST(DatesTest, EveryDayOfTheAcceptedYearsMakesTheRoundTrip) {
   EXPECT_EQ(weekday_of(*date_to_day("2024-02-29")), 4);
 }
 
+TEST(DatesTest, AnyYearIsReadAsTheCalendarHasIt) {
+  // The turns of the centuries that are, and are not, leap years.
+  for (const int year : {0, 1, 4, 100, 400, 1900, 2000, 9999}) {
+    const DayNumber first = any_date_to_day(fmt::format("{:04}-01-01", year)).value();
+    const DayNumber next = year < 9999 ? any_date_to_day(fmt::format("{:04}-01-01", year + 1)).value() : first + 365;
+    EXPECT_EQ(next - first, year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 366 : 365) << year;
+    for (DayNumber day = first; day < next; ++day) ASSERT_EQ(any_date_to_day(day_to_date(day)), day);
+  }
+  EXPECT_EQ(any_date_to_day("0000-01-01"), -719528);
+  for (const char* date : {"1900-02-29", "0100-02-29", "0001-02-29", "2024-06-31", "2024-00-10", "2024-01-32",
+                           "2a24-01-05", "2024-0a-05", "2024-01-0a", "2024-01-05x", "2024:01:05", "-024-01-05"}) {
+    EXPECT_FALSE(any_date_to_day(date)) << date;
+  }
+}
+
 TEST(DatesTest, RefusesWhatIsNoDateOrTime) {
   for (const char* date : {"2100-02-29", "2023-02-29", "1999-12-31", "2101-01-01", "2024-1-05", "2024/01/05",
                            "2024-01-05 ", "+024-01-05", "2024-04-31", "2024-13-01", "2024-01-00"}) {

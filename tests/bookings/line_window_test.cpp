@@ -4,6 +4,10 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
+#include <future>
+#include <thread>
+
 #include "accounts/sessions.h"
 #include "base/text.h"
 #include "support/hostel.h"
@@ -178,37 +182,85 @@ TEST_F(LineWindowTest, WhatAnotherConnectionStoresIsSeenAtTheNextRequest) {
   EXPECT_EQ(seen_on_day(), "1040 1002 | 1040 | 1040 1002 | 1040 null null null null null null | 409");
 }
 
-/// What is learnt of a file that holds only this line.
-LongestLine longest_with_line(std::string_view room, std::string_view arrive, std::string_view depart) {
+/// What is learnt of a new file, without rooms or lines.
+LongestLine longest_when_new() {
+  const TemporaryFolder folder;
+  must(prepare_database(folder.path()));
+  Db db = must(open_db_file(database_path(folder.path()), OpenMode::ReadWrite));
+  return must(longest_line(db));
+}
+
+/// What is learnt of a file with the rooms 1, 2 and 3 and these lines, each the SQL values of its room, arrival and
+/// departure, such as "2, '2030-03-10', X'00'".
+LongestLine longest_with_lines(std::initializer_list<std::string_view> lines) {
   const TemporaryFolder folder;
   must(prepare_database(folder.path()));
   Db db = must(open_db_file(database_path(folder.path()), OpenMode::ReadWrite));
   must(db_exec(db, R"(
       INSERT INTO room_types(id,name,kind,base_guests,max_guests,beds_per_room,created_at,updated_at)
         VALUES(1,'Double','room',2,3,1,0,0);
-      INSERT INTO rooms(id,type_id,name,created_at,updated_at) VALUES(1,1,'101',0,0);
+      INSERT INTO rooms(id,type_id,name,created_at,updated_at) VALUES(1,1,'101',0,0), (2,1,'102',0,0), (3,1,'103',0,0);
       INSERT INTO bookings(id,code,status,source,guest_name,created_at,updated_at)
         VALUES(1,'1001','confirmed','phone','Ada',0,0);)"));
-  if (!room.empty()) {
-    must(db_execute(db, "INSERT INTO booking_lines(booking_id,room_id,arrive,depart,guests) VALUES(1,?,?,?,1)",
-                    {room, arrive, depart}));
+  for (const std::string_view values : lines) {
+    must(db_exec(
+        db, fmt::format("INSERT INTO booking_lines(booking_id,room_id,arrive,depart,guests) VALUES(1,{},1)", values)));
   }
   return must(longest_line(db));
 }
 
 TEST(LineWindow, ReadsInFullAFileWithALineThatNoWriteWouldStore) {
-  EXPECT_EQ(longest_with_line("", "", ""), 0);
-  EXPECT_EQ(longest_with_line("1", "2030-03-10", "2030-03-12"), 2);
-  EXPECT_EQ(longest_with_line("1", "2030-03-10", "2031-03-10"), 365);
-  EXPECT_EQ(longest_with_line("1", "2023-03-01", "2024-02-29"), 365);
-  EXPECT_EQ(longest_with_line("1", "2031-03-10", "2030-03-10"), 0);
-  EXPECT_EQ(longest_with_line("1", "2030-03-10", "2031-03-11"), std::nullopt);
-  EXPECT_EQ(longest_with_line("1", "2023-02-28", "2024-02-29"), std::nullopt);
-  EXPECT_EQ(longest_with_line("1", "2030-3-10", "2030-03-11"), std::nullopt);
-  EXPECT_EQ(longest_with_line("1", "", "2030-03-11"), std::nullopt);
-  EXPECT_EQ(longest_with_line("1", "2030-03-10", "soon"), std::nullopt);
-  EXPECT_EQ(longest_with_line("1", "2030-03-10 12:00", "2030-03-11"), std::nullopt);
-  EXPECT_EQ(longest_with_line("7", "2030-03-10", "2030-03-11"), std::nullopt);
+  EXPECT_EQ(longest_when_new(), 0);
+  EXPECT_EQ(longest_with_lines({}), 0);
+  EXPECT_EQ(longest_with_lines({"1, '2030-03-10', '2030-03-12'"}), 2);
+  EXPECT_EQ(longest_with_lines({"1, '2030-03-10', '2031-03-10'"}), 365);
+  EXPECT_EQ(longest_with_lines({"1, '2023-03-01', '2024-02-29'"}), 365);
+  EXPECT_EQ(longest_with_lines({"1, '2031-03-10', '2030-03-10'"}), 0);
+  EXPECT_EQ(longest_with_lines({"3, '2030-03-10', '2030-03-12'", "1, '2030-03-01', '2030-03-31'"}), 30);
+  EXPECT_EQ(longest_with_lines({"1, '2030-03-10', '2031-03-11'"}), std::nullopt);
+  EXPECT_EQ(longest_with_lines({"1, '2023-02-28', '2024-02-29'"}), std::nullopt);
+  EXPECT_EQ(longest_with_lines({"1, '2030-3-10', '2030-03-11'"}), std::nullopt);
+  EXPECT_EQ(longest_with_lines({"1, '', '2030-03-11'"}), std::nullopt);
+  EXPECT_EQ(longest_with_lines({"1, '2030-03-10', 'soon'"}), std::nullopt);
+  EXPECT_EQ(longest_with_lines({"1, '2030-03-10 12:00', '2030-03-11'"}), std::nullopt);
+  // As bytes, which SQLite orders after every text.
+  EXPECT_EQ(longest_with_lines({"1, '2030-03-10', CAST('2030-03-11' AS BLOB)"}), std::nullopt);
+  // Rooms that do not exist, among and beyond those that do, or that are no number.
+  EXPECT_EQ(longest_with_lines({"7, '2030-03-10', '2030-03-11'"}), std::nullopt);
+  EXPECT_EQ(longest_with_lines({"1, '2030-03-10', '2030-03-11'", "3, '2030-03-10', '2030-03-11'",
+                                "2, '2030-03-10', '2030-03-11'", "5, '2030-03-10', '2030-03-11'"}),
+            std::nullopt);
+  EXPECT_EQ(longest_with_lines({"1, '2030-03-10', '2030-03-11'", "1.5, '2030-03-10', '2030-03-11'"}), std::nullopt);
+  EXPECT_EQ(longest_with_lines({"3, '2030-03-10', '2030-03-11'", "'3', '2030-03-10', '2030-03-11'"}), 1);
+  EXPECT_EQ(longest_with_lines({"3, '2030-03-10', '2030-03-11'", "'r3', '2030-03-10', '2030-03-11'"}), std::nullopt);
+}
+
+TEST_F(LineWindowTest, EveryCommitOfABurstIsSeenByTheReadsThatFollowIt) {
+  // Each commit stores a line that arrives 10 nights before the last one and departs on the same day, so a read that
+  // kept a figure learnt before it would not reach it.
+  constexpr int COMMITS = 30;
+  const DayNumber day = date_to_day("2031-02-01").value();
+  const std::string target = fmt::format("/api/availability?from={}&to={}", day_to_date(day), day_to_date(day + 1));
+  std::atomic<int> committed = 0;
+  std::atomic<int> reads = 0;
+  const auto read_until_done = [&] {
+    for (int last = 0; last < COMMITS;) {
+      last = committed;
+      const std::string holder = column(staff().get(target).json().at("units"), "taken_by").substr(0, 4);
+      ++reads;
+      ASSERT_GE(holder == "null" ? 0 : std::stoi(holder) - 1000, last) << "after commit " << last;
+    }
+  };
+  std::vector<std::future<void>> readers;
+  for (int reader = 0; reader < 4; ++reader) readers.push_back(std::async(std::launch::async, read_until_done));
+  for (int commit = 1; commit <= COMMITS; ++commit) {
+    add_booking(database_path(data_dir()), commit, "confirmed", std::nullopt,
+                {fmt::format("r1 {} {} in", day_to_date(day - 10 * commit), day_to_date(day + 1))});
+    committed = commit;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  for (auto& reader : readers) reader.get();
+  EXPECT_GT(reads, COMMITS);
 }
 
 }  // namespace

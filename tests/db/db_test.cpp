@@ -22,6 +22,28 @@ TEST_F(DbTest, ValuesComeBackAsNullIntegerOrValidText) {
   EXPECT_EQ(rows.at(0).cells, expected);
 }
 
+TEST_F(DbTest, AVisitSeesEveryRowWhereSqliteHoldsItAndLeavesNothingBehind) {
+  must(db_exec(db, "INSERT INTO t VALUES('2030-03-10'), (7), (NULL), (x'61ff'), ('a\xff'), ('')"));
+  std::vector<std::string> seen;
+  must(db_visit(db, "x, 'same'", "t WHERE rowid > 0", [&](const CellsView& row) {
+    seen.push_back(std::string(row.raw_text(0).value_or("none")) + "/" + std::string(row.raw_text(1).value()));
+  }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"2030-03-10/same", "none/same", "none/same", "none/same", "a\xff/same",
+                                            "/same"}));
+
+  // An exception ends the visit and leaves the connection as it was, without the function that SQLite called.
+  int visited = 0;
+  EXPECT_THROW(std::ignore = db_visit(db, "x", "t",
+                                      [&](const CellsView&) {
+                                        ++visited;
+                                        throw std::runtime_error("enough");
+                                      }),
+               std::runtime_error);
+  EXPECT_EQ(visited, 1);
+  EXPECT_EQ(db_integer(db, "SELECT vendalune_visit(1)").error().text, "no such function: vendalune_visit");
+  EXPECT_EQ(db_visit(db, "x", "missing", [](const CellsView&) {}).error().text, "no such table: missing");
+}
+
 TEST_F(DbTest, BadSqlIsAFaultWithSqlitesWords) {
   EXPECT_EQ(db_query(db, "SELECT * FROM missing").error().text, "no such table: missing");
   EXPECT_EQ(db_exec(db, std::string("SELECT 1\0", 9)).error().text, "sql contains NUL");

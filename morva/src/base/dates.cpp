@@ -23,16 +23,29 @@ std::optional<unsigned> number_between(std::string_view digits, std::int64_t lea
   return static_cast<unsigned>(*number);
 }
 
-/// Exactly "YYYY-MM-DD", for a real day of the years `least` to `most`.
-std::optional<chrono::year_month_day> calendar_date(std::string_view date, int least, int most) {
-  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
-  const auto year = number_between(date.substr(0, 4), least, most);
-  const auto month = number_between(date.substr(5, 2), 1, 12);
-  const auto day = number_between(date.substr(8, 2), 1, 31);
-  if (!year || !month || !day) return std::nullopt;
+/// The number that two ASCII digits write, or a negative one.
+constexpr int two_digits(char tens, char ones) {
+  const int high = tens - '0';
+  const int low = ones - '0';
+  return high >= 0 && high <= 9 && low >= 0 && low <= 9 ? high * 10 + low : -1;
+}
 
-  const auto civil = chrono::year(static_cast<int>(*year)) / chrono::month(*month) / chrono::day(*day);
-  return civil.ok() ? std::optional(civil) : std::nullopt;
+/// Exactly "YYYY-MM-DD", for a real day of the years `least` to `most`. Some reads parse the dates of every line ever
+/// stored, so it makes no copy and calls nothing that could.
+std::optional<DayNumber> calendar_day(std::string_view date, int least, int most) {
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
+  const int century = two_digits(date[0], date[1]);
+  const int year_of_century = two_digits(date[2], date[3]);
+  const int month = two_digits(date[5], date[6]);
+  const int day = two_digits(date[8], date[9]);
+  if (century < 0 || year_of_century < 0 || month < 0 || day < 0) return std::nullopt;
+  const int year = century * 100 + year_of_century;
+  if (year < least || year > most) return std::nullopt;
+
+  const auto civil =
+      chrono::year(year) / chrono::month(static_cast<unsigned>(month)) / chrono::day(static_cast<unsigned>(day));
+  if (!civil.ok()) return std::nullopt;
+  return chrono::sys_days(civil).time_since_epoch().count();
 }
 
 /// "hh:mm:ss" with a leap second allowed, maybe a fraction of a second, and "Z" or an offset such as "+09:00".
@@ -63,20 +76,16 @@ DayNumber day_of(UnixTime time) {
 }
 
 std::optional<DayNumber> date_to_day(std::string_view date) {
-  const auto civil = calendar_date(date, 2000, 2100);
-  if (!civil) return std::nullopt;
-  return chrono::sys_days(*civil).time_since_epoch().count();
+  return calendar_day(date, 2000, 2100);
 }
 
 std::optional<DayNumber> any_date_to_day(std::string_view date) {
-  const auto civil = calendar_date(date, 0, 9999);
-  if (!civil) return std::nullopt;
-  return chrono::sys_days(*civil).time_since_epoch().count();
+  return calendar_day(date, 0, 9999);
 }
 
 std::optional<std::string_view> rfc3339_date(std::string_view date_time) {
   const std::string_view date = date_time.substr(0, 10);
-  if (!calendar_date(date, 0, 9999) || date_time.size() < 11 ||
+  if (!any_date_to_day(date) || date_time.size() < 11 ||
       std::string_view("Tt ").find(date_time[10]) == std::string_view::npos || !is_rfc3339_time(date_time.substr(11))) {
     return std::nullopt;
   }

@@ -11,22 +11,34 @@
 namespace vendalune {
 namespace {
 
-/// Reads all the lines. A line counts only with real dates and a room that exists: one without a room would not be
-/// reached through the rooms. Stops looking at the first line that breaks the rule.
+/// Whether a line names a room that does not exist, or a room that is no number. Seeks from each room that the lines
+/// name to the next through the index on (room_id, arrive), so it costs a few steps for each room, not one for each
+/// line.
+Result<bool> lines_outside_the_rooms(Db& db) {
+  return db_exists(db, R"(
+      WITH RECURSIVE named(room) AS (
+        SELECT MIN(room_id) FROM booking_lines
+        UNION ALL
+        SELECT (SELECT MIN(room_id) FROM booking_lines WHERE room_id > named.room) FROM named WHERE room IS NOT NULL)
+      SELECT 1 FROM named WHERE room IS NOT NULL AND room NOT IN (SELECT id FROM rooms))");
+}
+
+/// Reads all the lines, from inside SQLite, where that costs least. A line counts only with real dates and
+/// a room that exists: one without a room would not be reached through the rooms.
 Result<LongestLine> find_longest_line(Db& db) {
-  TRY_ASSIGN(std::vector<std::int64_t> rooms,
-             db_query(db, "SELECT id FROM rooms ORDER BY id", {}, [](const Row& row) { return row.integer(0); }));
-  const auto date_of = [](const RowView& row, int column) {
-    return row.is_text(column) ? any_date_to_day(row.text(column)) : std::nullopt;
+  TRY_ASSIGN(const bool outside, lines_outside_the_rooms(db));
+  if (outside) return std::nullopt;
+  const auto date_of = [](const CellsView& line, int column) {
+    const auto text = line.raw_text(column);
+    return text ? any_date_to_day(*text) : std::nullopt;
   };
   DayNumber longest = 0;
   bool broken = false;
-  TRY(db_scan(db, "SELECT room_id, arrive, depart FROM booking_lines", {}, [&](const RowView& row) {
+  TRY(db_visit(db, "arrive, depart", "booking_lines", [&](const CellsView& line) {
     if (broken) return;
-    const auto room = row.optional_integer(0);
-    const auto arrive = date_of(row, 1);
-    const auto depart = date_of(row, 2);
-    broken = !room || !std::ranges::binary_search(rooms, *room) || !arrive || !depart || *depart - *arrive > MAX_NIGHTS;
+    const auto arrive = date_of(line, 0);
+    const auto depart = date_of(line, 1);
+    broken = !arrive || !depart || *depart - *arrive > MAX_NIGHTS;
     if (!broken) longest = std::max(longest, *depart - *arrive);
   }));
   if (broken) return std::nullopt;
@@ -34,48 +46,77 @@ Result<LongestLine> find_longest_line(Db& db) {
 }
 
 /// What is known of the lines of one watched file.
-struct KnownLines {
-  /// Found by reading them all, while no other program had committed since `era`.
-  std::optional<LongestLine> found;
-  std::uint64_t era = 0;
+class KnownLines {
+ public:
+  /// What was learnt after the commits of others that `era` tells, or nothing if it was learnt before them. Waits for
+  /// no reading that is under way.
+  std::optional<LongestLine> longest_since(std::uint64_t era) const {
+    const std::scoped_lock lock(mutex_);
+    // Eras only grow, so a figure learnt in a later one was learnt after these commits too.
+    if (!found_ || found_era_ < era) return std::nullopt;
+    return longest();
+  }
+
+  /// Learns what is not known since `era`, in one reading that the readers who need it share.
+  Result<LongestLine> learn(Db& db, std::uint64_t era) {
+    const std::scoped_lock reading(reading_);
+    if (const auto known = longest_since(era)) return *known;
+    // Read after the era was told, so that a commit which this reading misses makes a new one.
+    TRY_ASSIGN(const LongestLine found, find_longest_line(db));
+    const std::scoped_lock lock(mutex_);
+    found_ = found;
+    found_era_ = era;
+    return longest();
+  }
+
+  void note(DayNumber nights) {
+    const std::scoped_lock lock(mutex_);
+    stored_ = std::max(stored_, nights);
+  }
+
+ private:
+  /// The caller holds `mutex_`.
+  LongestLine longest() const {
+    if (!found_ || !*found_ || stored_ > MAX_NIGHTS) return LongestLine();
+    return std::max(**found_, stored_);
+  }
+
+  /// Held while the lines are read, and only by a reader who needs them.
+  std::mutex reading_;
+  mutable std::mutex mutex_;
+  /// Found by reading them all, after the commits of others that `found_era_` tells.
+  std::optional<LongestLine> found_;
+  std::uint64_t found_era_ = 0;
   /// By this program since. Never lowered: a line is noted before its commit, so a reading that does not see it yet
   /// cannot undo the note.
-  DayNumber stored = 0;
-
-  LongestLine longest() const {
-    if (!found || !*found || stored > MAX_NIGHTS) return LongestLine();
-    return std::max(**found, stored);
-  }
+  DayNumber stored_ = 0;
 };
 
-/// By the files' names. Its lock is held while a file's lines are learnt anew, so that the readers who wait for it
-/// share one reading.
+/// By the files' names.
 class KnownFiles {
  public:
   Result<LongestLine> longest(Db& db) {
     TRY_ASSIGN(const std::string name, file_name_of(db));
     TRY_ASSIGN(const CommitEra era, others_commits(name));
     if (!era) return find_longest_line(db);
-    const std::scoped_lock lock(mutex_);
-    KnownLines& lines = files_[name];
-    if (!lines.found || lines.era != *era) {
-      // Read after the era was told, so that a commit which this reading misses makes a new one.
-      TRY_ASSIGN(const LongestLine found, find_longest_line(db));
-      lines.found = found;
-      lines.era = *era;
-    }
-    return lines.longest();
+    KnownLines& lines = of_file(name);
+    if (const auto known = lines.longest_since(*era)) return *known;
+    return lines.learn(db, *era);
   }
 
   Result<void> note(Db& db, DayNumber nights) {
     TRY_ASSIGN(const std::string name, file_name_of(db));
-    const std::scoped_lock lock(mutex_);
-    DayNumber& stored = files_[name].stored;
-    stored = std::max(stored, nights);
+    of_file(name).note(nights);
     return {};
   }
 
  private:
+  /// Never forgotten, so that the reference stays good.
+  KnownLines& of_file(const std::string& name) {
+    const std::scoped_lock lock(mutex_);
+    return files_[name];
+  }
+
   std::mutex mutex_;
   std::map<std::string, KnownLines, std::less<>> files_;
 };
@@ -86,6 +127,10 @@ KnownFiles known_files;
 
 Result<LongestLine> longest_line(Db& db) {
   return known_files.longest(db);
+}
+
+bool covers(const LongestLine& used, const LongestLine& now) {
+  return !used || (now && *now <= *used);
 }
 
 std::string earliest_arrival(const LongestLine& longest, DayNumber day) {

@@ -32,7 +32,10 @@ std::string earliest_arrival(const LongestLine& longest, DayNumber day);
 /// Call it before storing `lines`, in the transaction that stores them.
 Result<void> note_lines_to_store(Db& db, std::span<const ValidLine> lines);
 
-/// Gives `read(earliest)`, where `earliest` is the `earliest_arrival` for `day`. Reads again when the figure changed
+/// Whether a read that took `used` for the longest line found every line that `now` allows.
+bool covers(const LongestLine& used, const LongestLine& now);
+
+/// Gives `read(earliest)`, where `earliest` is the `earliest_arrival` for `day`. Reads again when the figure grew
 /// meanwhile, since the read may have seen a line that was stored after the figure was learnt.
 template <class Read>
 std::invoke_result_t<Read, const std::string&> read_lines_departing_from(Db& db, DayNumber day, Read read) {
@@ -40,7 +43,7 @@ std::invoke_result_t<Read, const std::string&> read_lines_departing_from(Db& db,
   for (;;) {
     auto result = read(earliest_arrival(longest, day));
     TRY_ASSIGN(const LongestLine after, longest_line(db));
-    if (!result || after == longest) return result;
+    if (!result || covers(longest, after)) return result;
     longest = after;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 #include <utility>
 
 #include "base/unicode.h"
@@ -18,6 +19,8 @@ constexpr int TYPE_TEXT = 3;
 constexpr int TYPE_NULL = 5;
 /// A connection is never shared between threads, so it need not take a lock for every cell that is read.
 constexpr int OPEN_NO_MUTEX = 0x8000;
+constexpr int ENCODING_UTF8 = 1;
+constexpr int ANY_NUMBER_OF_ARGUMENTS = -1;
 
 std::string db_error_text(const Db& db) {
   const char* text = db.handle() ? db.api().errmsg(db.handle()) : nullptr;
@@ -100,6 +103,52 @@ Result<Statement> db_prepare_bind(Db& db, std::string_view sql, const SqlParams&
   for (int position = 1; const SqlParam& param : params) TRY(statement.bind(position++, param));
   return statement;
 }
+
+/// What `db_visit` gives the function that SQLite calls for each row.
+struct Visit {
+  const std::function<void(const CellsView&)>& visit;
+  /// The first exception of `visit`, kept from unwinding through SQLite, which is C.
+  std::exception_ptr error;
+};
+
+void visit_row(SqliteContext* context, int, SqliteValue** values) {
+  // Reached only through a connection, whose table of entry points is loaded by then.
+  static const SqliteApi& api = *sqlite_api().value();
+  auto& visit = *static_cast<Visit*>(api.user_data(context));
+  if (visit.error) return;
+  try {
+    visit.visit(CellsView(api, values));
+  } catch (...) {
+    visit.error = std::current_exception();
+  }
+}
+
+void finish_visit(SqliteContext*) {}
+
+/// An aggregate function that hands each row to `visit`, on one connection, for as long as it lives.
+class VisitFunction {
+ public:
+  static constexpr const char* NAME = "vendalune_visit";
+
+  VisitFunction(Db& db, Visit& visit) : db_(db) {
+    registered_ = check(db, db.api().create_function_v2(db.handle(), NAME, ANY_NUMBER_OF_ARGUMENTS, ENCODING_UTF8,
+                                                        &visit, nullptr, visit_row, finish_visit, nullptr));
+  }
+  VisitFunction(const VisitFunction&) = delete;
+  VisitFunction& operator=(const VisitFunction&) = delete;
+  ~VisitFunction() {
+    if (registered_) {
+      db_.api().create_function_v2(db_.handle(), NAME, ANY_NUMBER_OF_ARGUMENTS, ENCODING_UTF8, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr);
+    }
+  }
+
+  const Result<void>& registered() const { return registered_; }
+
+ private:
+  Db& db_;
+  Result<void> registered_;
+};
 
 }  // namespace
 
@@ -187,6 +236,26 @@ Result<void> db_scan(Db& db, std::string_view sql, const SqlParams& params,
     if (!found) return {};
     visit(RowView(db.api(), statement.handle()));
   }
+}
+
+std::optional<std::string_view> CellsView::raw_text(int column) const {
+  SqliteValue* value = values_[column];
+  if (api_.value_type(value) != TYPE_TEXT) return std::nullopt;
+  // Unlike the value's text, its bytes need no zero after them, and so are never copied.
+  const auto* bytes = static_cast<const char*>(api_.value_blob(value));
+  return std::string_view(bytes, bytes ? static_cast<std::size_t>(api_.value_bytes(value)) : 0);
+}
+
+Result<void> db_visit(Db& db, std::string_view columns, std::string_view source,
+                      const std::function<void(const CellsView&)>& visit) {
+  Visit state{.visit = visit, .error = nullptr};
+  const VisitFunction function(db, state);
+  TRY(function.registered());
+  std::string sql = "SELECT ";
+  sql.append(VisitFunction::NAME).append("(").append(columns).append(") FROM ").append(source);
+  TRY(db_exists(db, sql));
+  if (state.error) std::rethrow_exception(state.error);
+  return {};
 }
 
 Result<Rows> db_query(Db& db, std::string_view sql, const SqlParams& params) {

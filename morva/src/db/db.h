@@ -85,6 +85,26 @@ class RowView {
 Result<void> db_scan(Db& db, std::string_view sql, const SqlParams& params,
                      const std::function<void(const RowView&)>& visit);
 
+/// The cells of one row as SQLite hands them to a function of ours, lent for that call only.
+class CellsView {
+ public:
+  CellsView(const SqliteApi& api, SqliteValue** values) : api_(api), values_(values) {}
+
+  /// The bytes of a cell that is stored as a text, as they are: for a text that is checked byte by byte anyway, such
+  /// as a date. None for a cell of another type.
+  std::optional<std::string_view> raw_text(int column) const;
+
+ private:
+  const SqliteApi& api_;
+  SqliteValue** values_;
+};
+
+/// Hands `visit` the `columns` of each row of `source` (a table, with a condition if need be) from inside SQLite,
+/// which spares a return from SQLite for every row and the locking of each cell that is read: the way to look at
+/// every row of a large table, at a little more than half the cost of `db_scan`.
+Result<void> db_visit(Db& db, std::string_view columns, std::string_view source,
+                      const std::function<void(const CellsView&)>& visit);
+
 // These three stop at the first row.
 Result<std::optional<Row>> db_first_row(Db& db, std::string_view sql, const SqlParams& params = {});
 Result<bool> db_exists(Db& db, std::string_view sql, const SqlParams& params = {});

@@ -43,6 +43,11 @@ Result<SqliteApi> load_sqlite_api() {
   TRY(resolve_sqlite_symbol(library, "sqlite3_changes", api.changes));
   TRY(resolve_sqlite_symbol(library, "sqlite3_last_insert_rowid", api.last_insert_rowid));
   TRY(resolve_sqlite_symbol(library, "sqlite3_busy_timeout", api.busy_timeout));
+  TRY(resolve_sqlite_symbol(library, "sqlite3_create_function_v2", api.create_function_v2));
+  TRY(resolve_sqlite_symbol(library, "sqlite3_user_data", api.user_data));
+  TRY(resolve_sqlite_symbol(library, "sqlite3_value_type", api.value_type));
+  TRY(resolve_sqlite_symbol(library, "sqlite3_value_blob", api.value_blob));
+  TRY(resolve_sqlite_symbol(library, "sqlite3_value_bytes", api.value_bytes));
   stop_counting_memory(library);
   return api;
 }

@@ -9,6 +9,10 @@ namespace vendalune {
 
 struct SqliteConnection;
 struct SqliteStatement;
+struct SqliteContext;
+struct SqliteValue;
+
+using SqliteFunction = void (*)(SqliteContext*, int, SqliteValue**);
 
 struct SqliteApi {
   int (*open_v2)(const char*, SqliteConnection**, int, const char*);
@@ -30,6 +34,13 @@ struct SqliteApi {
   int (*changes)(SqliteConnection*);
   long long (*last_insert_rowid)(SqliteConnection*);
   int (*busy_timeout)(SqliteConnection*, int);
+  // For functions of ours that SQLite calls with the cells of each row.
+  int (*create_function_v2)(SqliteConnection*, const char*, int, int, void*, SqliteFunction, SqliteFunction,
+                            void (*)(SqliteContext*), void (*)(void*));
+  void* (*user_data)(SqliteContext*);
+  int (*value_type)(SqliteValue*);
+  const void* (*value_blob)(SqliteValue*);
+  int (*value_bytes)(SqliteValue*);
 };
 
 /// A load that failed is not tried again.
