@@ -109,7 +109,7 @@ TEST_F(LoginTest, ALockHoldsForTheAddressAndTheLoginUntilItsOldestFailureAgesOut
 }
 
 TEST_F(LoginTest, APasswordThatIsReplacedWhileItIsBeingVerifiedLetsNobodyIn) {
-  // Logins run one at a time, so nearly every moment of this burst falls into a verification.
+  // The hash is most of the time of a login, so nearly every moment of this burst falls into a verification.
   statuses_of_burst(12, [&](int index) {
     return index > 0 ? log_in("staff") : owner().post("/api/users/2/password", R"({"password":"another one"})");
   });
