@@ -106,19 +106,22 @@ struct Worst {
 /// ends; a few threads share them.
 class Crowd {
  public:
-  Crowd(std::uint16_t port, int count, const std::function<std::string(int)>& request_of) {
+  /// Each request of `request_of` may be several, pipelined: `replies` is how many replies it gets.
+  Crowd(std::uint16_t port, int count, const std::function<std::string(int)>& request_of, int replies = 1) {
     constexpr int THREADS = 12;
     for (int thread = 0; thread < THREADS; ++thread) {
       std::vector<std::pair<TcpClient, std::string>> clients;
       for (int index = thread; index < count; index += THREADS) {
         clients.emplace_back(TcpClient(port, crowd_address(index % 240)), request_of(index));
       }
-      threads_.emplace_back([this, clients = std::move(clients)]() mutable {
+      threads_.emplace_back([this, replies, clients = std::move(clients)]() mutable {
         while (!stop_) {
           for (auto& [client, request] : clients) client.send(request);
           for (auto& [client, request] : clients) {
-            const int status = parse_reply(client.receive_reply()).status;
-            if (status > 0 && status < 600) ++answered_.at(status);
+            for (int reply = 0; reply < replies; ++reply) {
+              const int status = parse_reply(client.receive_reply()).status;
+              if (status > 0 && status < 600) ++answered_.at(status);
+            }
           }
         }
       });
@@ -316,11 +319,16 @@ TEST_F(ExhaustTest, AnonymousSignInsInALoopHoldUpNeitherThePcNorASignedInPhone) 
 TEST_F(ExhaustTest, ACrowdPipeliningPagesLeavesThePcItsFirstRequestAtOnce) {
   ServeProcess server(app_data.path());
   const std::string cookie = set_up(server.port());
+  constexpr int PIPELINED = 4;
   std::string pages;
-  for (int count = 0; count < 40; ++count) pages += "GET /login HTTP/1.1\r\nhost: 127.0.0.1\r\n\r\n";
-  std::vector<TcpClient> crowd;
-  for (int index = 0; index < 800; ++index) crowd.emplace_back(server.port(), crowd_address(index % 240)).send(pages);
-  std::this_thread::sleep_for(300ms);
+  for (int count = 0; count < PIPELINED; ++count) pages += "GET /login HTTP/1.1\r\nhost: 127.0.0.1\r\n\r\n";
+  const Crowd crowd(
+      server.port(), 800, [&](int) { return pages; }, PIPELINED);
+  // Until each of them has been served, so that all are in and keep the server busy.
+  for (const auto end = Clock::now() + 10s; crowd.answered(200) < 800 && Clock::now() < end;) {
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_GE(crowd.answered(200), 800);
 
   Worst first_request;
   for (int round = 0; round < 5; ++round) {
@@ -330,7 +338,6 @@ TEST_F(ExhaustTest, ACrowdPipeliningPagesLeavesThePcItsFirstRequestAtOnce) {
   }
   EXPECT_EQ(first_request.wrong_status, 0);
   EXPECT_LT(first_request.took, 500ms);
-  EXPECT_EQ(parse_reply(crowd.back().receive_reply()).status, 200) << "the crowd is served too";
 }
 
 TEST_F(ExhaustTest, OneAddressCannotTakeEveryConnection) {
