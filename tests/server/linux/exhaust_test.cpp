@@ -286,15 +286,16 @@ TEST_F(ExhaustTest, AnonymousSignInsInALoopHoldUpNeitherThePcNorASignedInPhone) 
   ASSERT_EQ(phone_session.status, 200) << phone_session.body;
   const std::string phone_cookie = fmt::format("cookie: {}\r\n", cut(phone_session.header("set-cookie"), ';').before);
 
+  TcpClient pc(server.port());
+  TcpClient pc_login(server.port());
+
   // Every address has its own guesses, and gets five failures before it is locked.
   const Crowd crowd(server.port(), 600, [](int index) {
     const std::string guess = fmt::format(R"({{"login":"guest{}","password":"a wrong guess"}})", index);
     return post_head("/api/login", "", guess.size()) + guess;
   });
-  std::this_thread::sleep_for(300ms);
-
-  TcpClient pc(server.port());
-  TcpClient pc_login(server.port());
+  // Until the listener has taken all of them in, which a sanitizer slows down.
+  std::this_thread::sleep_for(1s);
   Worst pc_me;
   Worst phone_me;
   Worst pc_sign_in;
