@@ -110,12 +110,13 @@ struct Throughput {
   int failed = 0;
 };
 
-/// Every phone sends `target` again and again, each as soon as its last reply came.
-Throughput many_phones(const test::Client& client, std::string_view target) {
+/// Every phone sends `target` again and again, each as soon as its last reply came, from an address of its own.
+Throughput many_phones(const test::Client& signed_in, std::string_view target) {
   std::atomic<int> replies = 0;
   std::atomic<int> failed = 0;
   const auto deadline = std::chrono::steady_clock::now() + PHONES_TIME;
-  const auto phone = [&] {
+  const auto phone = [&](int index) {
+    const test::Client client = signed_in.from_loopback(fmt::format("127.0.0.{}", 2 + index));
     while (std::chrono::steady_clock::now() < deadline) {
       try {
         ++(client.get(target).status == 200 ? replies : failed);
@@ -125,7 +126,7 @@ Throughput many_phones(const test::Client& client, std::string_view target) {
     }
   };
   std::vector<std::future<void>> phones;
-  for (int index = 0; index < PHONES; ++index) phones.push_back(std::async(std::launch::async, phone));
+  for (int index = 0; index < PHONES; ++index) phones.push_back(std::async(std::launch::async, phone, index));
   for (auto& running : phones) running.get();
   return {.per_second = replies / std::chrono::duration<double>(PHONES_TIME).count(), .failed = failed};
 }

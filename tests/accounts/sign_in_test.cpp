@@ -1,6 +1,7 @@
 #include "accounts/sessions.h"
 #include "base/text.h"
 #include "support/app.h"
+#include "support/tcp_client.h"
 
 namespace vendalune::test {
 namespace {
@@ -78,6 +79,20 @@ TEST_F(LoginTest, ABurstGetsFiveGuesses) {
   EXPECT_EQ(sql("SELECT count(*) FROM login_fail"), "10");
 }
 
+TEST_F(LoginTest, ABurstFromManyAddressesGetsFiveGuessesOfALogin) {
+  const std::string guess = R"({"login":"staff","password":"a wrong guess"})";
+  const auto from_an_address = [&](int index) {
+    TcpClient client(port(), fmt::format("127.0.0.{}", 2 + index));
+    client.send(
+        fmt::format("POST /api/login HTTP/1.1\r\nhost: 127.0.0.1\r\nx-vd: 1\r\ncontent-type: "
+                    "application/json\r\ncontent-length: {}\r\n\r\n{}",
+                    guess.size(), guess));
+    return parse_reply(client.receive_reply());
+  };
+  EXPECT_THAT(statuses_of_burst(40, from_an_address), ElementsAre(Pair(401, 5), Pair(429, 35)));
+  EXPECT_EQ(log_in("staff").status, 429);
+}
+
 TEST_F(LoginTest, ALockHoldsForTheAddressAndTheLoginUntilItsOldestFailureAgesOut) {
   const auto attempt = [&](const char* peer, const char* login) {
     return visitor().from(peer).post("/api/login", write_json(JsonObject{{"login", login}, {"password", PASSWORD}}));
@@ -94,7 +109,7 @@ TEST_F(LoginTest, ALockHoldsForTheAddressAndTheLoginUntilItsOldestFailureAgesOut
 }
 
 TEST_F(LoginTest, APasswordThatIsReplacedWhileItIsBeingVerifiedLetsNobodyIn) {
-  // Logins run one at a time, so nearly every moment of this burst falls into a verification.
+  // The hash is most of the time of a login, so nearly every moment of this burst falls into a verification.
   statuses_of_burst(12, [&](int index) {
     return index > 0 ? log_in("staff") : owner().post("/api/users/2/password", R"({"password":"another one"})");
   });

@@ -13,6 +13,9 @@ namespace vendalune::test {
 
 void FreshApp::start(ListenerLimits limits) {
   stop();
+  // Every request with a body is judged on its head alone first: so a handler that writes before it asks for its
+  // body gets 500 here, and not only when a phone's body comes late.
+  limits.read_small_bodies_first = false;
   server_ = must(start_server(data_dir(), {"127.0.0.1", 0}, limits));
 }
 

@@ -45,7 +45,7 @@ Reply Client::send(std::string_view method, std::string_view target, std::string
 
   std::string request = fmt::format("{} {} HTTP/1.1\r\nhost: 127.0.0.1\r\nconnection: close\r\n", method, target);
   for (const auto& [name, value] : headers_) request += fmt::format("{}: {}\r\n", name, value);
-  TcpClient connection(port_);
+  TcpClient connection(port_, loopback_);
   connection.send(fmt::format("{}content-length: {}\r\n\r\n{}", request, body.size(), body));
   return parse_reply(connection.receive_all());
 }
@@ -83,6 +83,12 @@ Client Client::with_session_of(const Reply& reply) const {
 Client Client::from(std::string peer) const {
   Client copy = *this;
   copy.peer_ = std::move(peer);
+  return copy;
+}
+
+Client Client::from_loopback(std::string address) const {
+  Client copy = *this;
+  copy.loopback_ = std::move(address);
   return copy;
 }
 

@@ -42,6 +42,8 @@ class Client {
   Client with_session_of(const Reply& reply) const;
   /// A copy on another device. No socket on this PC can pose as one, so it hands its requests to the middleware.
   Client from(std::string peer) const;
+  /// A copy whose connections come from `address`, anywhere in 127.0.0.0/8: 127.0.0.2 and up are served as phones.
+  Client from_loopback(std::string address) const;
 
  private:
   Reply send_as_peer(std::string_view method, std::string_view target, std::string_view body) const;
@@ -49,6 +51,7 @@ class Client {
   std::uint16_t port_;
   AppState* state_;
   std::string peer_;
+  std::string loopback_ = "127.0.0.1";
   Headers headers_{{"x-vd", "1"}, {"content-type", "application/json"}};
 };
 

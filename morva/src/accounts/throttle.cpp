@@ -1,7 +1,6 @@
 #include "accounts/throttle.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "db/transaction.h"
 
@@ -11,11 +10,11 @@ namespace {
 constexpr UnixTime WINDOW = 900;
 constexpr std::int64_t MAX_FAILURES = 5;
 
-std::mutex one_attempt_at_a_time;
+/// The rows that an attempt has written as its failures before it was made.
+using HeldFailures = std::vector<std::int64_t>;
 
-Result<void> refuse_if_locked(Db& db, const std::vector<ThrottleKey>& keys, UnixTime now) {
-  TRY(db_write(db, "DELETE FROM login_fail WHERE at <= ?", {now - WINDOW}));
-
+/// The seconds until the most constrained of the keys may try again, or 0 when none is locked.
+Result<UnixTime> seconds_locked(Db& db, const std::vector<ThrottleKey>& keys, UnixTime now) {
   UnixTime retry_after = 0;
   for (const ThrottleKey& key : keys) {
     TRY_ASSIGN(const auto row, db_first_row(db, "SELECT COUNT(*), MIN(at) FROM login_fail WHERE key = ?", {key}));
@@ -23,13 +22,34 @@ Result<void> refuse_if_locked(Db& db, const std::vector<ThrottleKey>& keys, Unix
     const UnixTime oldest = std::clamp(row->integer(1), now - WINDOW + 1, now);
     retry_after = std::max(retry_after, oldest + WINDOW - now);
   }
-  if (retry_after > 0) return refuse(HttpStatus::TooManyRequests, "locked", {{"retry_after", retry_after}});
-  return {};
+  return retry_after;
 }
 
-Result<void> record_failure(Db& db, const std::vector<ThrottleKey>& keys, UnixTime now) {
+/// Refuses when a key is locked; otherwise writes the attempt's failure of every key at once, in the same
+/// transaction as the count. So attempts made at the same moment each see the others, and no more of them pass
+/// than the count allows, however many are judged at once.
+Result<HeldFailures> hold_attempt(Db& db, const std::vector<ThrottleKey>& keys, UnixTime now) {
+  UnixTime retry_after = 0;
+  HeldFailures held;
+  const auto count_and_hold = [&]() -> Result<void> {
+    TRY(db_execute(db, "DELETE FROM login_fail WHERE at <= ?", {now - WINDOW}));
+    TRY_ASSIGN(retry_after, seconds_locked(db, keys, now));
+    if (retry_after > 0) return {};
+    for (const ThrottleKey& key : keys) {
+      TRY_ASSIGN(const std::int64_t row, db_insert(db, "INSERT INTO login_fail(key,at) VALUES(?,?)", {key, now}));
+      held.push_back(row);
+    }
+    return {};
+  };
+  TRY(run_in_transaction(db, count_and_hold));
+  if (retry_after > 0) return refuse(HttpStatus::TooManyRequests, "locked", {{"retry_after", retry_after}});
+  return held;
+}
+
+/// The attempt did not fail after all.
+Result<void> release(Db& db, const HeldFailures& held) {
   return run_in_transaction(db, [&]() -> Result<void> {
-    for (const ThrottleKey& key : keys) TRY(db_execute(db, "INSERT INTO login_fail(key,at) VALUES(?,?)", {key, now}));
+    for (const std::int64_t row : held) TRY(db_execute(db, "DELETE FROM login_fail WHERE rowid = ?", {row}));
     return {};
   });
 }
@@ -38,11 +58,12 @@ Result<void> record_failure(Db& db, const std::vector<ThrottleKey>& keys, UnixTi
 
 Result<void> run_throttled(Db& db, const std::vector<ThrottleKey>& keys,
                            const std::function<Result<void>(UnixTime now)>& attempt) {
-  const std::scoped_lock lock(one_attempt_at_a_time);
   const UnixTime now = now_unix();
-  TRY(refuse_if_locked(db, keys, now));
+  TRY_ASSIGN(const HeldFailures held, hold_attempt(db, keys, now));
   auto outcome = attempt(now);
-  if (!outcome && outcome.error().status == HttpStatus::Unauthorized) TRY(record_failure(db, keys, now));
+  if (!outcome && outcome.error().status == HttpStatus::Unauthorized) return outcome;
+  // A row that stays counts one failure too many for a while, which errs on the safe side.
+  std::ignore = release(db, held);
   return outcome;
 }
 

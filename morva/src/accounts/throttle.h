@@ -18,8 +18,8 @@ inline ThrottleKey login_throttle_key(std::string_view login) {
 /// Runs `attempt` unless a key is locked, which is 429 with "retry_after". An attempt that ends in 401 counts as a
 /// failure of every key.
 ///
-/// Attempts run one at a time. So a burst cannot slip past the check before its failures are recorded, nor fill the
-/// memory with password hashes. Call it outside any transaction.
+/// Attempts run at the same time, but each is counted as a failure from before it starts until it has succeeded:
+/// so a burst cannot slip past the count while its hashes are computed. Call it outside any transaction.
 Result<void> run_throttled(Db& db, const std::vector<ThrottleKey>& keys,
                            const std::function<Result<void>(UnixTime now)>& attempt);
 

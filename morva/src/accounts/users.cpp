@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "accounts/live_sessions.h"
 #include "base/build_info.h"
 
 namespace vendalune {
@@ -43,6 +44,8 @@ Result<User> insert_user(Db& db, const NewUser& user, UnixTime now) {
 Result<void> replace_password(Db& db, UserId id, std::string_view password_hash, std::string_view kept_session) {
   TRY_ASSIGN(const auto changed, db_execute(db, "UPDATE users SET pw = ? WHERE id = ?", {password_hash, id}));
   if (changed == 0) return not_found();
+  // Should the transaction roll back, these sessions only lose their place in line until their next request.
+  live_sessions().forget_user(id, kept_session);
   TRY(db_execute(db, "DELETE FROM sessions WHERE user_id = ? AND token_hash <> ?", {id, kept_session}));
   return {};
 }
@@ -50,7 +53,9 @@ Result<void> replace_password(Db& db, UserId id, std::string_view password_hash,
 Result<void> store_user_active(Db& db, UserId id, bool active) {
   TRY_ASSIGN(const auto changed, db_execute(db, "UPDATE users SET active = ? WHERE id = ?", {active, id}));
   if (changed == 0) return not_found();
-  if (!active) TRY(db_execute(db, "DELETE FROM sessions WHERE user_id = ?", {id}));
+  if (active) return {};
+  live_sessions().forget_user(id);
+  TRY(db_execute(db, "DELETE FROM sessions WHERE user_id = ?", {id}));
   return {};
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <semaphore>
 #include <stdexcept>
+#include <thread>
 
 #include "base/text.h"
 
@@ -13,6 +15,21 @@ namespace {
 
 constexpr unsigned long long ARGON2_PASSES = 2;
 constexpr std::size_t ARGON2_MEMORY = std::size_t{19456} * 1024;
+
+/// Holds one of the hashes that may be computed at once, and so one of their 19 MiB, while it lives.
+class HashingTurn {
+ public:
+  HashingTurn() { slots().acquire(); }
+  HashingTurn(const HashingTurn&) = delete;
+  HashingTurn& operator=(const HashingTurn&) = delete;
+  ~HashingTurn() { slots().release(); }
+
+ private:
+  static std::counting_semaphore<>& slots() {
+    static std::counting_semaphore<> free(static_cast<std::ptrdiff_t>(password_hashes_at_once()));
+    return free;
+  }
+};
 
 void start_sodium() {
   static const bool started = sodium_init() >= 0;
@@ -89,8 +106,13 @@ std::optional<std::string> from_base64(std::string_view text) {
   return bytes;
 }
 
+std::size_t password_hashes_at_once() {
+  return std::max<std::size_t>(1, std::thread::hardware_concurrency() / 4) + 2;
+}
+
 Result<std::string> hash_password(std::string_view password) {
   start_sodium();
+  const HashingTurn turn;
   std::array<char, crypto_pwhash_STRBYTES> stored{};
   if (crypto_pwhash_str_alg(stored.data(), password.data(), password.size(), ARGON2_PASSES, ARGON2_MEMORY,
                             crypto_pwhash_ALG_ARGON2ID13) != 0) {
@@ -101,6 +123,7 @@ Result<std::string> hash_password(std::string_view password) {
 
 bool verify_password(std::string_view password, const std::string& stored) {
   start_sodium();
+  const HashingTurn turn;
   return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
 }
 

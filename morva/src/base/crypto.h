@@ -29,6 +29,11 @@ std::string to_base64_url(std::string_view bytes);
 /// Strict: the standard alphabet, padding required, no white space.
 std::optional<std::string> from_base64(std::string_view text);
 
+/// The hashes and verifications that run at once; more wait for their turn, so that their memory stays bounded. The
+/// anonymous work of the crowd may run on a quarter of the cores (`default_anonymous_running`): this leaves two more
+/// for the PC and the staff, whatever the crowd does.
+std::size_t password_hashes_at_once();
+
 /// Argon2id with a fresh salt, as a PHC string. Takes 19 MiB and tens of milliseconds: never hold the database's
 /// write lock meanwhile.
 Result<std::string> hash_password(std::string_view password);

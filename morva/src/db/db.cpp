@@ -190,6 +190,10 @@ Result<std::int64_t> db_execute(Db& db, std::string_view sql, const SqlParams& p
   return statement.handle() ? db.api().changes(db.handle()) : 0;
 }
 
+std::int64_t db_total_changes(const Db& db) {
+  return db.api().total_changes(db.handle());
+}
+
 Result<std::int64_t> db_insert(Db& db, std::string_view sql, const SqlParams& params) {
   TRY(db_execute(db, sql, params));
   return db.api().last_insert_rowid(db.handle());

@@ -45,6 +45,9 @@ Result<void> db_exec(Db& db, const std::string& sql);
 /// Runs one statement and tells how many rows it changed.
 Result<std::int64_t> db_execute(Db& db, std::string_view sql, const SqlParams& params = {});
 
+/// The rows that the connection's statements have changed since it was opened.
+std::int64_t db_total_changes(const Db& db);
+
 /// Runs an INSERT and tells the new row's id.
 Result<std::int64_t> db_insert(Db& db, std::string_view sql, const SqlParams& params);
 

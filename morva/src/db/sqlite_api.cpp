@@ -41,6 +41,7 @@ Result<SqliteApi> load_sqlite_api() {
   TRY(resolve_sqlite_symbol(library, "sqlite3_bind_null", api.bind_null));
   TRY(resolve_sqlite_symbol(library, "sqlite3_exec", api.exec));
   TRY(resolve_sqlite_symbol(library, "sqlite3_changes", api.changes));
+  TRY(resolve_sqlite_symbol(library, "sqlite3_total_changes", api.total_changes));
   TRY(resolve_sqlite_symbol(library, "sqlite3_last_insert_rowid", api.last_insert_rowid));
   TRY(resolve_sqlite_symbol(library, "sqlite3_busy_timeout", api.busy_timeout));
   TRY(resolve_sqlite_symbol(library, "sqlite3_create_function_v2", api.create_function_v2));

@@ -32,6 +32,7 @@ struct SqliteApi {
   int (*bind_null)(SqliteStatement*, int);
   int (*exec)(SqliteConnection*, const char*, int (*)(void*, int, char**, char**), void*, char**);
   int (*changes)(SqliteConnection*);
+  int (*total_changes)(SqliteConnection*);
   long long (*last_insert_rowid)(SqliteConnection*);
   int (*busy_timeout)(SqliteConnection*, int);
   // For functions of ours that SQLite calls with the cells of each row.

@@ -11,11 +11,11 @@
 #include <unordered_set>
 
 #include "base/text.h"
-#include "http/blocking_pool.h"
 #include "http/body_room.h"
 #include "http/connection.h"
 #include "http/memory.h"
 #include "http/sockets.h"
+#include "http/work_queue.h"
 
 namespace vendalune {
 namespace {
@@ -23,7 +23,6 @@ namespace {
 using namespace listening;
 
 constexpr int BACKLOG = 1024;
-constexpr std::size_t MAX_POOL_THREADS = 512;
 /// The bytes that all unfinished heads may hold at once; the crowd may hold half of it.
 constexpr std::size_t HEAD_ROOM = 16 << 20;
 /// Connections may take half of the open files, and the database and the pool's work the rest; and never more than
@@ -199,14 +198,15 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     if (request.is_whole) request.body = std::move(parser.get().body());
     Response response = service_->answer_at_once(request);
     if (response.status == HttpStatus::Continue) {
-      if (!request.is_whole && connection.has_whole_body(parser)) {
+      const Asker asker = service_->asker_of(request);
+      if (!request.is_whole && limits_.read_small_bodies_first && connection.has_whole_body(parser)) {
         // Nobody waits for it, and it takes no more memory than its head could have.
         if (co_await take_body(connection, parser, request, body_pace()) != BodyRead::Taken) co_return false;
       }
       connection.lift_deadline();
-      response = co_await respond_on_pool(request);
+      response = co_await respond_on_pool(request, asker);
       if (response.status == HttpStatus::Continue && !request.is_whole) {
-        auto answer = co_await answer_with_body(connection, parser, request);
+        auto answer = co_await answer_with_body(connection, parser, request, asker);
         if (!answer) co_return false;
         response = std::move(*answer);
       }
@@ -224,7 +224,8 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
   /// Once the head has passed: reads the body, if it fits the service's limit, within the room that bodies share.
   /// Nothing when the client went away meanwhile. A body that broke off is refused as one that could not be read,
   /// without running the handler again: nobody should be renewed or served for half a request.
-  awaitable<std::optional<Response>> answer_with_body(Connection& connection, Parser& parser, Request& request) {
+  awaitable<std::optional<Response>> answer_with_body(Connection& connection, Parser& parser, Request& request,
+                                                      Asker asker) {
     const std::size_t limit = service_->body_limit(request);
     const bool before_sign_in = service_->is_body_before_sign_in(request);
     BodyRoom& room = before_sign_in ? room_before_sign_in_ : body_room_;
@@ -247,7 +248,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
       case BodyRead::Unreadable: break;
     }
     connection.lift_deadline();
-    Response response = co_await respond_on_pool(request);
+    Response response = co_await respond_on_pool(request, asker);
     // The body goes with its share of the room.
     request.body.reset();
     co_return response;
@@ -268,14 +269,16 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
         .stall = limits_.body_stall, .grace = limits_.body_grace, .rate = std::max<std::size_t>(limits_.body_rate, 1)};
   }
 
-  awaitable<Response> respond_on_pool(Request& request) {
+  /// In the queue's order of service; 503 when the line of anonymous work is full.
+  awaitable<Response> respond_on_pool(Request& request, Asker asker) {
     Response response;
     asio::steady_timer answered(io_, asio::steady_timer::time_point::max());
     // The task keeps the core alive, and with it this coroutine and the locals that the task refers to.
-    pool_.submit([self = shared_from_this(), &request, &response, &answered] {
+    const bool queued = work_.submit(asker, request.peer, [self = shared_from_this(), &request, &response, &answered] {
       response = self->service_->respond(request);
       asio::post(self->io_, [&answered] { answered.cancel(); });
     });
+    if (!queued) co_return service_->refuse(HttpStatus::Unavailable);
     ErrorCode cancelled;
     co_await answered.async_wait(into(cancelled));
     co_return response;
@@ -292,7 +295,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
   asio::steady_timer returning_memory_{io_, Clock::time_point::max()};
   std::size_t gone_since_memory_returned_ = 0;
   std::unordered_set<std::shared_ptr<Connection>> connections_;
-  BlockingPool pool_{MAX_POOL_THREADS};
+  WorkQueue work_{limits_.work};
   std::promise<void> finished_;
 };
 

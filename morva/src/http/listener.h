@@ -17,6 +17,8 @@
 #include "http/address.h"
 #include "http/replies.h"
 #include "http/request.h"
+#include "http/shares.h"
+#include "http/work_queue.h"
 
 namespace vendalune {
 
@@ -32,6 +34,12 @@ class Service {
   /// On the blocking pool: the answer; or, for a request that is not yet whole, a reply with the status Continue to
   /// ask for its body, and `respond` is called once more when it has come.
   virtual Response respond(const Request& request) = 0;
+
+  /// On the listener's thread, for a head that `answer_at_once` leaves to the pool: who asks, which decides when
+  /// its work is served. It must not read the database, nor take a cookie's word for it.
+  virtual Asker asker_of(const Request& head) {
+    return side_of_peer(head.peer) == Side::ThisPc ? Asker::ThisPc : Asker::Anonymous;
+  }
 
   /// The longest body that this request may bring. A longer one is not read, and arrives as missing.
   virtual std::size_t body_limit(const Request& head) = 0;
@@ -66,6 +74,12 @@ struct ListenerLimits {
   /// The bytes of bodies that come before anybody has signed in: room for a hundred sign-ins at once, so that a
   /// crowd of them never holds up the bodies of those who have.
   std::size_t body_before_sign_in_room = 1 << 20;
+  /// The threads of the pool, and what anonymous work may take of them.
+  WorkQueueLimits work;
+  /// A small body that came with its head is read before the head is judged, which spares its handler a second run.
+  /// Tests turn it off, so that every request with a body is answered once on its head alone before the body is
+  /// read, as it is whenever a body comes late.
+  bool read_small_bodies_first = true;
 };
 
 class Listener {

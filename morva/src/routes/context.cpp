@@ -35,6 +35,10 @@ std::optional<std::string_view> RequestContext::renew_due_session() {
   return read_cookie(request.headers, SESSION_COOKIE);
 }
 
+bool RequestContext::has_written() const {
+  return db_ && db_total_changes(*db_) > 0;
+}
+
 bool RequestContext::is_from_this_pc() const {
   return is_loopback_addr(request.peer);
 }

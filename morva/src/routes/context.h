@@ -33,6 +33,10 @@ class RequestContext {
   /// body renews nothing, and the run with the body does.
   std::optional<std::string_view> renew_due_session();
 
+  /// Whether the request's connection has written anything. A run on the head alone that asks for the body must not
+  /// have: the handler runs again from the top once the body is in.
+  bool has_written() const;
+
   bool is_get() const { return request.method == Method::Get; }
   bool is_from_this_pc() const;
 

@@ -69,7 +69,11 @@ Response request_middleware(AppState& state, const Request& request, Patience pa
   if (!origin) return {HttpStatus::Continue};
 
   // The listener sends nothing of a reply that asks for the body: the run with the body renews, and answers.
-  if (response.status == HttpStatus::Continue) return response;
+  if (response.status == HttpStatus::Continue) {
+    if (!context.has_written()) return response;
+    // The handler broke the rule that keeps a write from being made twice, and must be mended.
+    response = error_reply(fail("a write before the body was asked for").value());
+  }
 
   if (response.status >= HttpStatus::InternalError) record_recent_error(state, request.path, response);
   // Whatever the gate decided. A reply that sets or clears the session cookie itself keeps its own.

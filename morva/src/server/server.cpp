@@ -1,7 +1,9 @@
 #include "server/server.h"
 
+#include "accounts/live_sessions.h"
 #include "bookings/line_window.h"
 #include "report/origin.h"
+#include "routes/cookies.h"
 #include "server/dispatcher.h"
 #include "server/middleware.h"
 #include "settings/store.h"
@@ -25,6 +27,14 @@ class Application final : public Service {
   Response answer_at_once(const Request& head) override {
     if (needs_blocking_pool(*state_, head, route_of_path(head.path))) return {HttpStatus::Continue};
     return request_middleware(*state_, head, Patience::None);
+  }
+
+  /// A session counts only once a lookup has found it live: a forged cookie is anonymous.
+  Asker asker_of(const Request& head) override {
+    if (side_of_peer(head.peer) == Side::ThisPc) return Asker::ThisPc;
+    const auto token = read_cookie(head.headers, SESSION_COOKIE);
+    if (token && live_sessions().is_live(token_hash(*token), now_unix())) return Asker::SignedIn;
+    return Asker::Anonymous;
   }
 
   std::size_t body_limit(const Request& head) override {

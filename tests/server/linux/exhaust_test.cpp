@@ -135,6 +135,58 @@ Reply get_health(std::uint16_t port) {
   return parse_reply(client.receive_all());
 }
 
+/// The slowest of a kind of request, and whether each was answered as it should be.
+struct Worst {
+  Clock::duration took{};
+  int wrong_status = 0;
+
+  void note(const Timed& answer, int expected) {
+    took = std::max(took, answer.took);
+    wrong_status += answer.status != expected;
+  }
+};
+
+/// Clients of the crowd that ask again as soon as they are answered, each on a connection of its own, until this
+/// ends; a few threads share them.
+class Crowd {
+ public:
+  /// Each request of `request_of` may be several, pipelined: `replies` is how many replies it gets.
+  Crowd(std::uint16_t port, int count, const std::function<std::string(int)>& request_of, int replies = 1) {
+    constexpr int THREADS = 12;
+    for (int thread = 0; thread < THREADS; ++thread) {
+      std::vector<std::pair<TcpClient, std::string>> clients;
+      for (int index = thread; index < count; index += THREADS) {
+        clients.emplace_back(TcpClient(port, crowd_address(index % 240)), request_of(index));
+      }
+      threads_.emplace_back([this, replies, clients = std::move(clients)]() mutable {
+        while (!stop_) {
+          for (auto& [client, request] : clients) client.send(request);
+          for (auto& [client, request] : clients) {
+            for (int reply = 0; reply < replies; ++reply) {
+              const int status = parse_reply(client.receive_reply()).status;
+              if (status > 0 && status < 600) ++answered_.at(status);
+            }
+          }
+        }
+      });
+    }
+  }
+  Crowd(const Crowd&) = delete;
+  Crowd& operator=(const Crowd&) = delete;
+  ~Crowd() {
+    stop_ = true;
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  int answered(int status) const { return answered_.at(status); }
+
+ private:
+  std::atomic<bool> stop_ = false;
+  /// By status.
+  std::array<std::atomic<int>, 600> answered_{};
+  std::vector<std::thread> threads_;
+};
+
 class ExhaustTest : public testing::Test {
  protected:
   ExhaustTest() {
@@ -357,6 +409,72 @@ TEST_F(ExhaustTest, AnHonestSlowUploadIsAnsweredButAStalledBodyIsNot) {
   EXPECT_GT(Clock::now() - start, 30s);
 
   EXPECT_EQ(parse_reply(stalled.receive_all()).summary(), R"(408 {"error":"timeout"})");
+}
+
+TEST_F(ExhaustTest, AnonymousSignInsInALoopHoldUpNeitherThePcNorASignedInPhone) {
+  ServeProcess server(app_data.path());
+  const std::string pc_cookie = set_up(server.port());
+  const std::string login = R"({"login":"o","password":"correct horse"})";
+  const std::string login_request = post_head("/api/login", "", login.size()) + login;
+  TcpClient phone(server.port(), "127.0.0.250");
+  phone.send(login_request);
+  const Reply phone_session = parse_reply(phone.receive_reply());
+  ASSERT_EQ(phone_session.status, 200) << phone_session.body;
+  const std::string phone_cookie = fmt::format("cookie: {}\r\n", cut(phone_session.header("set-cookie"), ';').before);
+
+  TcpClient pc(server.port());
+  TcpClient pc_login(server.port());
+
+  // Every address has its own guesses, and gets five failures before it is locked.
+  const Crowd crowd(server.port(), 600, [](int index) {
+    const std::string guess = fmt::format(R"({{"login":"guest{}","password":"a wrong guess"}})", index);
+    return post_head("/api/login", "", guess.size()) + guess;
+  });
+  // Until the listener has taken all of them in, which a sanitizer slows down.
+  std::this_thread::sleep_for(1s);
+  Worst pc_me;
+  Worst phone_me;
+  Worst pc_sign_in;
+  for (const auto end = Clock::now() + 4s; Clock::now() < end;) {
+    pc_me.note(ask(pc, signed_in_get("/api/me", pc_cookie)), 200);
+    phone_me.note(ask(phone, signed_in_get("/api/me", phone_cookie)), 200);
+    pc_sign_in.note(ask(pc_login, login_request), 200);
+    std::this_thread::sleep_for(50ms);
+  }
+  const int guesses = crowd.answered(401);
+
+  for (const auto& [name, worst] :
+       {std::pair{"PC's /api/me", pc_me}, {"phone's /api/me", phone_me}, {"PC's sign-in", pc_sign_in}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(worst.wrong_status, 0);
+    EXPECT_LT(worst.took, 500ms);
+  }
+  EXPECT_GT(guesses, 50) << "the crowd was hashing all along";
+  EXPECT_LT(guesses, 1200) << "no address was locked yet";
+}
+
+TEST_F(ExhaustTest, ACrowdPipeliningPagesLeavesThePcItsFirstRequestAtOnce) {
+  ServeProcess server(app_data.path());
+  const std::string cookie = set_up(server.port());
+  constexpr int PIPELINED = 4;
+  std::string pages;
+  for (int count = 0; count < PIPELINED; ++count) pages += "GET /login HTTP/1.1\r\nhost: 127.0.0.1\r\n\r\n";
+  const Crowd crowd(
+      server.port(), 800, [&](int) { return pages; }, PIPELINED);
+  // Until each of them has been served, so that all are in and keep the server busy.
+  for (const auto end = Clock::now() + 10s; crowd.answered(200) < 800 && Clock::now() < end;) {
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_GE(crowd.answered(200), 800);
+
+  Worst first_request;
+  for (int round = 0; round < 5; ++round) {
+    TcpClient pc(server.port());
+    first_request.note(ask(pc, signed_in_get("/api/me", cookie)), 200);
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_EQ(first_request.wrong_status, 0);
+  EXPECT_LT(first_request.took, 500ms);
 }
 
 TEST_F(ExhaustTest, OneAddressCannotTakeEveryConnection) {

@@ -1,0 +1,142 @@
+#include "http/work_queue.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/crypto.h"
+
+namespace vendalune::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+/// What the tasks have done. Shared with them, as a task may still be on its way out when a test ends.
+struct Record {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::string> names;
+  bool open = false;
+
+  /// Waits until `count` names are in, or a second has passed, and tells them.
+  std::vector<std::string> names_once(std::size_t count) {
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, 1s, [&] { return names.size() >= count; });
+    return names;
+  }
+
+  void add(const std::string& name) {
+    names.push_back(name);
+    changed.notify_all();
+  }
+};
+
+/// Tasks that hold their thread until they are let go, and what has started so far.
+class Gate {
+ public:
+  std::function<void()> task(std::string name) {
+    return [record = record_, name = std::move(name)] {
+      std::unique_lock lock(record->mutex);
+      record->add(name);
+      record->changed.wait(lock, [&] { return record->open; });
+    };
+  }
+
+  std::vector<std::string> started(std::size_t count) { return record_->names_once(count); }
+
+  void open() {
+    const std::scoped_lock lock(record_->mutex);
+    record_->open = true;
+    record_->changed.notify_all();
+  }
+
+ private:
+  std::shared_ptr<Record> record_ = std::make_shared<Record>();
+};
+
+/// What was run, in order.
+class Log {
+ public:
+  std::function<void()> task(std::string name) {
+    return [record = record_, name = std::move(name)] {
+      const std::scoped_lock lock(record->mutex);
+      record->add(name);
+    };
+  }
+
+  std::vector<std::string> ran(std::size_t count) { return record_->names_once(count); }
+
+ private:
+  std::shared_ptr<Record> record_ = std::make_shared<Record>();
+};
+
+TEST(WorkQueueTest, ThePcGoesFirstThenTheSignedInThenTheAnonymous) {
+  Gate gate;
+  Log log;
+  WorkQueue queue({.max_threads = 1});
+  ASSERT_TRUE(queue.submit(Asker::Anonymous, "a", gate.task("busy")));
+  ASSERT_EQ(gate.started(1).size(), 1U);
+  queue.submit(Asker::Anonymous, "b", log.task("anonymous"));
+  queue.submit(Asker::SignedIn, "c", log.task("signed in 1"));
+  queue.submit(Asker::ThisPc, "127.0.0.1", log.task("pc"));
+  queue.submit(Asker::SignedIn, "c", log.task("signed in 2"));
+  gate.open();
+  EXPECT_THAT(log.ran(4), ElementsAre("pc", "signed in 1", "signed in 2", "anonymous"));
+}
+
+TEST(WorkQueueTest, AnonymousWorkHoldsAFewThreadsAndOneAnAddressWhileOthersRunBeside) {
+  Gate gate;
+  Log log;
+  WorkQueue queue({.anonymous_running = 2});
+  for (const char* source : {"a", "a", "a", "b", "c"}) queue.submit(Asker::Anonymous, source, gate.task(source));
+  EXPECT_THAT(gate.started(3), UnorderedElementsAre("a", "b")) << "one of each address, and two in all";
+
+  queue.submit(Asker::ThisPc, "127.0.0.1", log.task("pc"));
+  queue.submit(Asker::SignedIn, "d", log.task("signed in"));
+  EXPECT_THAT(log.ran(2), UnorderedElementsAre("pc", "signed in"));
+  gate.open();
+  EXPECT_EQ(gate.started(5).size(), 5U);
+}
+
+TEST(WorkQueueTest, AnAddressWaitsForItsTurnBehindTheOthers) {
+  Gate gate;
+  Log log;
+  WorkQueue queue({.anonymous_running = 1});
+  queue.submit(Asker::Anonymous, "busy", gate.task("busy"));
+  ASSERT_EQ(gate.started(1).size(), 1U);
+  for (const char* name : {"a1", "a2", "a3", "b1", "c1", "b2"}) {
+    queue.submit(Asker::Anonymous, std::string(1, name[0]), log.task(name));
+  }
+  gate.open();
+  EXPECT_THAT(log.ran(6), ElementsAre("a1", "b1", "c1", "a2", "b2", "a3"));
+}
+
+TEST(WorkQueueTest, TheLineOfAnonymousWorkIsBoundedButNotThatOfTheOthers) {
+  Gate gate;
+  Log log;
+  WorkQueue queue({.anonymous_running = 1, .anonymous_waiting = 2});
+  EXPECT_TRUE(queue.submit(Asker::Anonymous, "a", gate.task("running")));
+  ASSERT_EQ(gate.started(1).size(), 1U);
+  EXPECT_TRUE(queue.submit(Asker::Anonymous, "b", log.task("waiting 1")));
+  EXPECT_TRUE(queue.submit(Asker::Anonymous, "c", log.task("waiting 2")));
+  EXPECT_FALSE(queue.submit(Asker::Anonymous, "d", log.task("refused")));
+  for (int index = 0; index < 10; ++index) EXPECT_TRUE(queue.submit(Asker::SignedIn, "e", log.task("signed in")));
+  EXPECT_EQ(log.ran(10).size(), 10U);
+
+  gate.open();
+  EXPECT_EQ(log.ran(12).size(), 12U);
+  EXPECT_TRUE(queue.submit(Asker::Anonymous, "d", log.task("later")));
+}
+
+TEST(WorkQueueTest, TheCrowdsShareOfTheCoresLeavesHashesForThePc) {
+  EXPECT_GT(password_hashes_at_once(), default_anonymous_running());
+}
+
+}  // namespace
+}  // namespace vendalune::test
