@@ -148,7 +148,7 @@ TEST_F(ExhaustTest, HeadsThatNeverEndAreBoundedAndGiveTheirMemoryBack) {
 }
 
 TEST_F(ExhaustTest, ACrowdOfIdleConnectionsLeavesThePcItsOwn) {
-  ServeProcess server(app_data.path(), 1024);
+  ServeProcess server(app_data.path(), {.open_files = 1024});
   const std::string cookie = set_up(server.port());
   TcpClient open(server.port());
   ASSERT_EQ(ask(open, signed_in_get("/api/me", cookie)).status, 200);
@@ -223,7 +223,7 @@ TEST_F(ExhaustTest, AnHonestSlowUploadIsAnsweredButAStalledBodyIsNot) {
 }
 
 TEST_F(ExhaustTest, OneAddressCannotTakeEveryConnection) {
-  ServeProcess server(app_data.path(), 1024);
+  ServeProcess server(app_data.path(), {.open_files = 1024});
   std::vector<TcpClient> idle;
   for (int index = 0; index < 1100; ++index) idle.emplace_back(server.port(), "127.0.0.1").send("GET / HTTP/1.1\r\n");
 
