@@ -73,3 +73,29 @@ story("what another account leaves in the data folder does not silence a start",
   await desktop.frontWindow(TITLE);
   await expectRefused(pc, serve(pc));
 });
+
+/** Why this machine cannot show a read-only folder, or nothing when it can. */
+async function cannotMount(pc) {
+  try {
+    await pc.desktop.run("unshare", "--mount", "--propagation", "private", "mount", "-t", "tmpfs", "none", "/mnt");
+    return undefined;
+  } catch (failure) {
+    return `not tried: a read-only folder needs a mount namespace and mounts (root): ${failure.message}`;
+  }
+}
+
+story("a read-only data folder with its file opens on the page that says why nothing can be changed", async (pc, t) => {
+  const reason = await cannotMount(pc);
+  if (reason) return t.skip(reason);
+  const server = serve(pc);
+  await server.firstLine();
+  await server.stop("SIGTERM");
+
+  // Only the program sees the folder read-only, in a mount namespace that ends with it.
+  const readOnly = 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$0"';
+  const args = ["--mount", "--propagation", "private", "sh", "-c", readOnly, pc.executable, pc.dataFolder];
+  pc.desktop.spawn("unshare", args, pc.env);
+  await pc.desktop.trayIcon();
+  await pc.screen.see("The update could not finish");
+  await pc.screen.see(/Error: read: unable to open database file/);
+});
