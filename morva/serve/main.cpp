@@ -45,9 +45,9 @@ int main(int argc, char** argv) {
   std::cout << server->base_url << std::endl;
 
   const AppState& state = *server->state;
-  while (!stop_requested && !state.file_replaced) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  while (!stop_requested && !*state.file_replaced) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   // Whoever runs it can start it again on the new file; the old one keeps all that was sold on it.
-  const bool replaced = state.file_replaced;
+  const bool replaced = *state.file_replaced;
   if (replaced) std::cerr << "server stopped: " << replaced_file_line(state.db_path) << '\n';
   shutdown_server(std::move(*server));
   // A request that outlasted the stop may still be using static objects, so they are not destroyed.

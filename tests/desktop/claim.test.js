@@ -1,7 +1,8 @@
 import assert from "node:assert/strict";
-import { chown, mkdir, stat } from "node:fs/promises";
+import { chown, mkdir, rename, stat } from "node:fs/promises";
 import path from "node:path";
-import { BIN_DIR, expectExit, story, TITLE } from "./support/index.js";
+import { BIN_DIR, expectExit, expectLogged, story, TITLE } from "./support/index.js";
+import { BASE_URL } from "./support/port.js";
 
 const NOBODY = 65534;
 
@@ -99,3 +100,28 @@ story("a read-only data folder with its file opens on the page that says why not
   await pc.screen.see("The update could not finish");
   await pc.screen.see(/Error: read: unable to open database file/);
 });
+
+story(
+  "a file put in place of the database while the program runs is shown at once, and mixed with nothing",
+  async (pc) => {
+    const program = await pc.start("--minimized");
+    const home = () => fetch(BASE_URL, { redirect: "manual" });
+    assert.equal((await home()).headers.get("location"), "/setup");
+    const database = path.join(pc.dataFolder, "vendalune.db");
+    const copy = path.join(pc.dataFolder, "restored.db");
+    await pc.desktop.run("sqlite3", database, `.backup '${copy}'`);
+    await pc.desktop.run(
+      "sqlite3",
+      copy,
+      "INSERT INTO users(login, name, role, pw, created_at) VALUES('olivia', 'Olivia', 'owner', '-', 0)",
+    );
+
+    await rename(copy, database);
+    assert.equal((await home()).status, 500);
+    const line = `server stopped: ${database} was replaced by another file while it was served; it is served no more, so that nothing of the two files mixes`;
+    await expectLogged(program, line);
+    await pc.desktop.frontWindow(TITLE);
+    assert.equal((await home()).headers.get("location"), "/login");
+    assert.equal(await pc.desktop.run("sqlite3", database, "PRAGMA integrity_check"), "ok");
+  },
+);

@@ -25,8 +25,8 @@ struct AppState {
   /// be written back into it then (see routes/served_file.h). None while the data is locked.
   Guarded<std::optional<Db>> journal_keeper;
   /// Set once the path of the database names another file than the claimed one: the server then opens no connection
-  /// and its program stops serving.
-  std::atomic<bool> file_replaced = false;
+  /// and its program stops serving. Shared, so that a program may wait for it beyond the server's life.
+  std::shared_ptr<std::atomic<bool>> file_replaced = std::make_shared<std::atomic<bool>>(false);
   Path data_dir;
   Path db_path;
   /// The URLs under which other devices reach this server.
