@@ -41,13 +41,13 @@ struct FileIdentity {
 
 // Each operating system has its own version of the following.
 
-/// A handle of the system's that is open on a file and holds a lock on it that every other process sees.
+/// A handle of the system's that holds a lock on a file which every other process sees.
 struct LockedFile {
   std::intptr_t handle;
   FileIdentity identity;
 };
 
-/// Opens the file that `path` names for reading only and locks it. None when another process holds the lock.
+/// Locks the file that `path` names, without writing to it. None when another process holds the lock.
 Result<std::optional<LockedFile>> lock_file(const Path& path);
 
 /// Closes the handle. A process must not do this while it has the file open in SQLite: on some systems closing any
