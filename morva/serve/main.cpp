@@ -6,6 +6,7 @@
 #include <span>
 
 #include "base/folder_claim.h"
+#include "routes/served_file.h"
 #include "server/server.h"
 
 namespace {
@@ -43,8 +44,12 @@ int main(int argc, char** argv) {
   }
   std::cout << server->base_url << std::endl;
 
-  while (!stop_requested) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const AppState& state = *server->state;
+  while (!stop_requested && !*state.file_replaced) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Whoever runs it can start it again on the new file; the old one keeps all that was sold on it.
+  const bool replaced = *state.file_replaced;
+  if (replaced) std::cerr << "server stopped: " << replaced_file_line(state.db_path) << '\n';
   shutdown_server(std::move(*server));
   // A request that outlasted the stop may still be using static objects, so they are not destroyed.
-  std::_Exit(0);
+  std::_Exit(replaced ? 1 : 0);
 }

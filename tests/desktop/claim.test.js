@@ -1,7 +1,8 @@
 import assert from "node:assert/strict";
-import { chown, mkdir, stat } from "node:fs/promises";
+import { chown, mkdir, rename, stat } from "node:fs/promises";
 import path from "node:path";
-import { BIN_DIR, expectExit, story, TITLE } from "./support/index.js";
+import { BIN_DIR, expectExit, expectLogged, story, TITLE } from "./support/index.js";
+import { BASE_URL } from "./support/port.js";
 
 const NOBODY = 65534;
 
@@ -73,3 +74,54 @@ story("what another account leaves in the data folder does not silence a start",
   await desktop.frontWindow(TITLE);
   await expectRefused(pc, serve(pc));
 });
+
+/** Why this machine cannot show a read-only folder, or nothing when it can. */
+async function cannotMount(pc) {
+  try {
+    await pc.desktop.run("unshare", "--mount", "--propagation", "private", "mount", "-t", "tmpfs", "none", "/mnt");
+    return undefined;
+  } catch (failure) {
+    return `not tried: a read-only folder needs a mount namespace and mounts (root): ${failure.message}`;
+  }
+}
+
+story("a read-only data folder with its file opens on the page that says why nothing can be changed", async (pc, t) => {
+  const reason = await cannotMount(pc);
+  if (reason) return t.skip(reason);
+  const server = serve(pc);
+  await server.firstLine();
+  await server.stop("SIGTERM");
+
+  // Only the program sees the folder read-only, in a mount namespace that ends with it.
+  const readOnly = 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$0"';
+  const args = ["--mount", "--propagation", "private", "sh", "-c", readOnly, pc.executable, pc.dataFolder];
+  pc.desktop.spawn("unshare", args, pc.env);
+  await pc.desktop.trayIcon();
+  await pc.screen.see("The update could not finish");
+  await pc.screen.see(/Error: read: unable to open database file/);
+});
+
+story(
+  "a file put in place of the database while the program runs is shown at once, and mixed with nothing",
+  async (pc) => {
+    const program = await pc.start("--minimized");
+    const home = () => fetch(BASE_URL, { redirect: "manual" });
+    assert.equal((await home()).headers.get("location"), "/setup");
+    const database = path.join(pc.dataFolder, "vendalune.db");
+    const copy = path.join(pc.dataFolder, "restored.db");
+    await pc.desktop.run("sqlite3", database, `.backup '${copy}'`);
+    await pc.desktop.run(
+      "sqlite3",
+      copy,
+      "INSERT INTO users(login, name, role, pw, created_at) VALUES('olivia', 'Olivia', 'owner', '-', 0)",
+    );
+
+    await rename(copy, database);
+    assert.equal((await home()).status, 500);
+    const line = `server stopped: ${database} was replaced by another file while it was served; it is served no more, so that nothing of the two files mixes`;
+    await expectLogged(program, line);
+    await pc.desktop.frontWindow(TITLE);
+    assert.equal((await home()).headers.get("location"), "/login");
+    assert.equal(await pc.desktop.run("sqlite3", database, "PRAGMA integrity_check"), "ok");
+  },
+);

@@ -29,7 +29,11 @@ class FreshApp : public testing::Test {
 
   /// Starts the server, again if need be.
   void start(ListenerLimits limits = {});
-  void stop() { server_.reset(); }
+  /// As the programs stop it.
+  void stop() {
+    if (server_) shutdown_server(std::move(*server_));
+    server_.reset();
+  }
 
   const Path& data_dir() const { return folder_.path(); }
   AppState& state() const { return *server_.value().state; }

@@ -102,6 +102,17 @@ TEST_F(UpgradeTest, AFailedBatchIsUndoneTogetherWithThoseBeforeIt) {
   EXPECT_EQ(run_sql(db_path, "SELECT count(*) FROM sqlite_master WHERE name = 'bookings'"), "0");
 }
 
+// As in every start of the programs, which hold the file itself: the claim must not keep the backup out of its place.
+TEST_F(UpgradeTest, ABackupIsPutBackWhileTheFolderAndItsFileAreClaimed) {
+  make_file(3, "CREATE TABLE unit_state(x)");
+  const auto claim = must(claim_folder(folder.path()));
+  ASSERT_TRUE(claim);
+
+  EXPECT_EQ(prepare().value().error, "step 5: table unit_state already exists");
+  EXPECT_EQ(version_of(db_path), "3");
+  EXPECT_EQ(run_sql(db_path, "SELECT name FROM rooms"), "kept");
+}
+
 TEST_F(UpgradeTest, TheNewBackupSurvivesPruningWhenTheClockIsBehind) {
   for (int year = 2090; year < 2101; ++year) add_backup_file("vendalune-v1-" + std::to_string(year) + "0101-000000.db");
   make_file(4, "UPDATE booking_lines SET room_id = 99");

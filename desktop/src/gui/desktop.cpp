@@ -6,7 +6,9 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <thread>
 
+#include "routes/served_file.h"
 #include "shell/app_config.h"
 #include "updater/installer.h"
 
@@ -25,6 +27,7 @@ Desktop::Desktop(ServerState& server, const Path& data_dir)
   // Only on the first run: what the user switches off stays off.
   autostart_initialized_marker(data_dir).once([] { std::ignore = set_autostart(true); });
   if (const auto shown = tray_.show(); !shown) log_line("tray icon not available: " + shown.error().text);
+  std::thread([this] { restart_when_file_replaced(); }).detach();
 }
 
 TrayState Desktop::tray_state() const {
@@ -62,6 +65,15 @@ void Desktop::stop_for_update() {
   server_.stop();
   // A window thread that is busy elsewhere does not hold the update up for long.
   icon_gone.wait_for(std::chrono::seconds(2));
+}
+
+// Runs on a thread of its own.
+void Desktop::restart_when_file_replaced() {
+  server_.wait_until_file_replaced();
+  log_line("server stopped: " + replaced_file_line(server_.db_path()));
+  // Stopping writes the journal back into the file that it belongs to.
+  stop_for_update();
+  restart_program();
 }
 
 void quit_app(ServerState& server, int exit_code) {

@@ -11,7 +11,11 @@ Result<std::unique_ptr<ServerState>> ServerState::start(const Path& data_dir) {
 }
 
 ServerState::ServerState(ServerHandle server, bool lan_ok)
-    : base_url_(server.base_url), lan_ok_(lan_ok), update_exchange_(server.state->update_exchange) {
+    : base_url_(server.base_url),
+      lan_ok_(lan_ok),
+      update_exchange_(server.state->update_exchange),
+      db_path_(server.state->db_path),
+      file_replaced_(server.state->file_replaced) {
   server_.store(std::move(server));
 }
 

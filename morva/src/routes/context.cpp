@@ -2,6 +2,7 @@
 
 #include "http/address.h"
 #include "routes/cookies.h"
+#include "routes/served_file.h"
 
 namespace vendalune {
 
@@ -14,7 +15,7 @@ RequestContext::RequestContext(AppState& app, const Request& incoming, PathArgum
 
 Result<Db*> RequestContext::connection() {
   if (!db_) {
-    TRY_ASSIGN(db_, open_db(state.db_path));
+    TRY_ASSIGN(db_, open_served_db(state));
   }
   return &*db_;
 }

@@ -1,9 +1,11 @@
 #include "server/server.h"
 
 #include "accounts/live_sessions.h"
+#include "base/folder_claim.h"
 #include "bookings/line_window.h"
 #include "report/origin.h"
 #include "routes/cookies.h"
+#include "routes/served_file.h"
 #include "server/dispatcher.h"
 #include "server/middleware.h"
 #include "settings/store.h"
@@ -107,10 +109,20 @@ Result<ServerHandle> start_server(const Path& data_dir, const SocketAddress& add
   const auto state = std::make_shared<AppState>();
   state->data_dir = data_dir;
   state->db_path = database_path(data_dir);
+  // Before the file is touched, so that no upgrade or restore is done to a file that another program serves.
+  TRY_ASSIGN(state->database_claim, claim_database(data_dir));
   TRY_ASSIGN(state->upgrade_lock, prepare_database(data_dir));
+  // A new file, or a backup that was put back, is a file that was not claimed yet.
+  TRY_ASSIGN(auto prepared, claim_database(data_dir));
+  if (prepared) state->database_claim = std::move(prepared);
   if (!state->upgrade_lock) {
+    if (!state->database_claim) return cannot_claim(data_dir, "its database cannot be opened");
+    TRY_ASSIGN(auto keeper, open_db(state->db_path));
+    state->journal_keeper.store(std::move(keeper));
     TRY_ASSIGN(state->commit_watch, CommitWatch::start(state->db_path));
     TRY(learn_the_lines(state->db_path));
+    // The file that the watch and the lines were learnt from must be the one that is claimed.
+    TRY(check_served_file(*state));
   }
 
   TRY_ASSIGN(auto listener, Listener::bind(address, limits));
@@ -123,6 +135,11 @@ Result<ServerHandle> start_server(const Path& data_dir, const SocketAddress& add
                       .local_addr = bound,
                       .state = state,
                       .listener = std::move(listener)};
+}
+
+void shutdown_server(ServerHandle server) {
+  server.listener.reset();
+  write_back_replaced_journal(*server.state);
 }
 
 }  // namespace vendalune

@@ -25,9 +25,8 @@ Path resolve_data_dir();
 /// served is no failure: the server then runs locked, and its pages say why.
 Result<ServerHandle> start_server(const Path& data_dir, const SocketAddress& address, ListenerLimits limits = {});
 
-/// Lets the requests in progress finish, but returns within five seconds.
-inline void shutdown_server(ServerHandle server) {
-  server.listener.reset();
-}
+/// Lets the requests in progress finish, but returns within five seconds, or ten when the database file was replaced
+/// and its journal is written back into it.
+void shutdown_server(ServerHandle server);
 
 }  // namespace vendalune

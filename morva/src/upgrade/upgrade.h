@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/enum_names.h"
-#include "base/files.h"
+#include "base/folder_claim.h"
 
 namespace vendalune {
 
@@ -21,10 +21,6 @@ struct UpgradeLock {
   /// One short line, fit for the lock page.
   std::string error;
 };
-
-inline Path database_path(const Path& data_dir) {
-  return data_dir / "vendalune.db";
-}
 
 /// Creates a missing database, and upgrades an older one after a verified backup, which is put back if anything goes
 /// wrong. Gives no lock when the data is ready. It fails only when there is no data and none can be made.

@@ -245,7 +245,7 @@ TEST_F(ExhaustTest, HeadsThatNeverEndAreBoundedAndGiveTheirMemoryBack) {
 }
 
 TEST_F(ExhaustTest, ACrowdOfIdleConnectionsLeavesThePcItsOwn) {
-  ServeProcess server(app_data.path(), 1024);
+  ServeProcess server(app_data.path(), {.open_files = 1024});
   const std::string cookie = set_up(server.port());
   TcpClient open(server.port());
   ASSERT_EQ(ask(open, signed_in_get("/api/me", cookie)).status, 200);
@@ -344,7 +344,7 @@ TEST_F(ExhaustTest, OneSignedInAddressHoldingLargeBodiesHoldsUpNeitherAPhoneNorT
 }
 
 TEST_F(ExhaustTest, APhoneOnASlowLinkKeepsItsConnectionWhileACrowdOpensNewOnes) {
-  ServeProcess server(app_data.path(), 1024);
+  ServeProcess server(app_data.path(), {.open_files = 1024});
   std::atomic<bool> flooding = true;
   std::atomic<int> opened = 0;
   std::vector<std::thread> flood;
@@ -478,7 +478,7 @@ TEST_F(ExhaustTest, ACrowdPipeliningPagesLeavesThePcItsFirstRequestAtOnce) {
 }
 
 TEST_F(ExhaustTest, OneAddressCannotTakeEveryConnection) {
-  ServeProcess server(app_data.path(), 1024);
+  ServeProcess server(app_data.path(), {.open_files = 1024});
   std::vector<TcpClient> idle;
   for (int index = 0; index < 1100; ++index) idle.emplace_back(server.port(), "127.0.0.1").send("GET / HTTP/1.1\r\n");
 

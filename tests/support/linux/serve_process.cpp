@@ -2,39 +2,61 @@
 
 #include <fcntl.h>
 #include <fmt/core.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 namespace vendalune::test {
 namespace {
 
-/// Starts the server with its output going to `output`, and gives its id, or 0.
-pid_t spawn_server(const Path& app_data, int output, std::optional<int> open_files) {
-  // The shell sets the limit, both the soft and the hard one, and then becomes the server.
-  std::string shell = "/bin/sh";
-  std::string command_option = "-c";
-  std::string command =
-      fmt::format("{}exec \"$0\" --listen 127.0.0.1:0", open_files ? fmt::format("ulimit -n {} && ", *open_files) : "");
-  std::string program = SERVE_PROGRAM;
+struct Started {
+  pid_t pid = 0;
+  /// The ends from which its standard output and error are read.
+  int output = -1;
+  int errors = -1;
+};
+
+/// Starts the server through the shell, which sets the limits and mounts, and then becomes the server.
+Started spawn_server(const Path& app_data, const ServeOptions& options) {
+  std::string command = fmt::format("{}exec \"$0\" --listen 127.0.0.1:0",
+                                    options.open_files ? fmt::format("ulimit -n {} && ", *options.open_files) : "");
+  if (!options.in_own_mounts.empty()) command = options.in_own_mounts + " && " + command;
+  std::vector<std::string> words;
+  if (!options.in_own_mounts.empty()) words = {"/usr/bin/unshare", "--mount", "--propagation", "private"};
+  for (std::string word : {std::string("/bin/sh"), std::string("-c"), command, std::string(SERVE_PROGRAM)}) {
+    words.push_back(std::move(word));
+  }
+  std::vector<char*> arguments;
+  for (std::string& word : words) arguments.push_back(word.data());
+  arguments.push_back(nullptr);
   std::string variable = "APPDATA=" + path_text(app_data);
-  const std::array<char*, 5> arguments{shell.data(), command_option.data(), command.data(), program.data(), nullptr};
+  std::string path = "PATH=/usr/sbin:/usr/bin:/sbin:/bin";
   // Under AddressSanitizer, which the product build ignores: a quarantine keeps every freed byte for a while, and
   // the tests measure what the server takes and gives back.
   std::string sanitizer = "ASAN_OPTIONS=quarantine_size_mb=0:allocator_release_to_os_interval_ms=100";
-  const std::array<char*, 3> environment{variable.data(), sanitizer.data(), nullptr};
+  const std::array<char*, 4> environment{variable.data(), path.data(), sanitizer.data(), nullptr};
 
+  std::array<int, 2> output{};
+  std::array<int, 2> errors{};
+  if (pipe2(output.data(), O_CLOEXEC) != 0 || pipe2(errors.data(), O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
   pid_t pid = 0;
-  const int error = posix_spawn(&pid, shell.c_str(), &actions, nullptr, arguments.data(), environment.data());
+  const int error = posix_spawn(&pid, arguments[0], &actions, nullptr, arguments.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
-  return error == 0 ? pid : 0;
+  close(output[1]);
+  close(errors[1]);
+  return {.pid = error == 0 ? pid : 0, .output = output[0], .errors = errors[0]};
 }
 
 std::string read_line(int input) {
@@ -43,19 +65,25 @@ std::string read_line(int input) {
   return line;
 }
 
+std::string read_all(int input) {
+  std::string text;
+  std::array<char, 4096> buffer{};
+  for (ssize_t count = 0; (count = read(input, buffer.data(), buffer.size())) > 0;) text.append(buffer.data(), count);
+  return text;
+}
+
 }  // namespace
 
-ServeProcess::ServeProcess(const Path& app_data, std::optional<int> open_files) {
-  std::array<int, 2> ends{};
-  if (pipe2(ends.data(), O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-  pid_ = spawn_server(app_data, ends[1], open_files);
-  close(ends[1]);
-  const std::string base_url = read_line(ends[0]);
-  close(ends[0]);
+ServeProcess::ServeProcess(const Path& app_data, const ServeOptions& options) {
+  const Started started = spawn_server(app_data, options);
+  pid_ = started.pid;
+  errors_ = started.errors;
+  const std::string base_url = read_line(started.output);
+  close(started.output);
 
   if (base_url.empty()) {
-    kill();
-    throw std::runtime_error("vendalune-serve did not start");
+    const ServeEnd end = wait();
+    throw std::runtime_error(fmt::format("vendalune-serve did not start, status {}: {}", end.status, end.errors));
   }
   port_ = static_cast<std::uint16_t>(std::stoi(base_url.substr(base_url.rfind(':') + 1)));
 }
@@ -76,11 +104,53 @@ std::int64_t ServeProcess::status_figure(std::string_view name) const {
   throw std::runtime_error("vendalune-serve is not running");
 }
 
-void ServeProcess::kill() {
-  if (pid_ == 0) return;
-  ::kill(pid_, SIGKILL);
-  waitpid(pid_, nullptr, 0);
+ServeEnd ServeProcess::wait() {
+  ServeEnd end;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int status = 0;
+  while (pid_ != 0 && waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) ::kill(pid_, SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   pid_ = 0;
+  end.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (errors_ >= 0) {
+    end.errors = read_all(errors_);
+    close(errors_);
+    errors_ = -1;
+  }
+  return end;
+}
+
+void ServeProcess::kill() {
+  if (pid_ != 0) {
+    ::kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+  if (errors_ >= 0) close(std::exchange(errors_, -1));
+}
+
+ServeEnd serve_until_it_ends(const Path& app_data, const ServeOptions& options) {
+  const Started started = spawn_server(app_data, options);
+  const std::string base_url = read_line(started.output);
+  close(started.output);
+  int status = 0;
+  if (!base_url.empty()) ::kill(started.pid, SIGKILL);
+  waitpid(started.pid, &status, 0);
+  ServeEnd end{.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+               .errors = read_all(started.errors)};
+  close(started.errors);
+  if (!base_url.empty()) throw std::runtime_error("vendalune-serve started and served " + base_url);
+  return end;
+}
+
+std::optional<std::string> cannot_mount() {
+  const int status = std::system(
+      "/usr/bin/unshare --mount --propagation private /bin/sh -c "
+      "'mount -t tmpfs none /mnt' 2>/dev/null");
+  if (status == 0) return std::nullopt;
+  return "this process may not make a mount namespace and mount in it (root is needed)";
 }
 
 }  // namespace vendalune::test

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "base/files.h"
 
 namespace vendalune {
@@ -20,6 +22,8 @@ class Descriptor {
 
   bool is_open() const { return number_ >= 0; }
   int number() const { return number_; }
+  /// Gives the descriptor up to the caller, who closes it.
+  int release() { return std::exchange(number_, -1); }
 
  private:
   int number_;
