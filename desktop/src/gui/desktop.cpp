@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "shell/app_config.h"
+#include "shell/single_instance.h"
 #include "updater/installer.h"
 
 namespace vendalune {
@@ -43,7 +44,8 @@ void Desktop::on_tray_menu_event(TrayCommand command) {
     case TrayCommand::Autostart: std::ignore = set_autostart(!autostart_enabled()); break;
     case TrayCommand::UpdateCheck: updater_.switch_update_check(); break;
     case TrayCommand::Quit:
-      // The icon goes last, since a new start hands over to this process for as long as it lives.
+      // The icon goes last, since this process holds the folder until it ends.
+      announce_quitting();
       server_.stop();
       tray_.RemoveIcon();
       quit_app(server_);
@@ -52,6 +54,8 @@ void Desktop::on_tray_menu_event(TrayCommand command) {
 
 // Runs on the install thread.
 void Desktop::stop_for_update() {
+  // Later starts are still taken, and the program that follows this one shows its window for them. A start that
+  // waited instead would hold the program's file, which the Windows installer has to replace.
   // The process is about to end, and Windows would go on showing its icon beside that of the new one.
   auto removed = std::make_shared<std::promise<void>>();
   std::future<void> icon_gone = removed->get_future();
@@ -65,6 +69,7 @@ void Desktop::stop_for_update() {
 }
 
 void quit_app(ServerState& server, int exit_code) {
+  announce_quitting();
   server.stop();
   std::_Exit(exit_code);
 }
