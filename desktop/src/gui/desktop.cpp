@@ -52,10 +52,10 @@ void Desktop::on_tray_menu_event(TrayCommand command) {
   }
 }
 
-// Runs on the install thread.
+// Runs on the install thread. Later starts are still taken rather than told to wait: the program that follows this one
+// shows its window for them, and a start that waited would hold the program's file, which the Windows installer has
+// to replace.
 void Desktop::stop_for_update() {
-  // Later starts are still taken, and the program that follows this one shows its window for them. A start that
-  // waited instead would hold the program's file, which the Windows installer has to replace.
   // The process is about to end, and Windows would go on showing its icon beside that of the new one.
   auto removed = std::make_shared<std::promise<void>>();
   std::future<void> icon_gone = removed->get_future();
