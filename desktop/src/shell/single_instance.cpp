@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "base/crypto.h"
 #include "base/guarded.h"
