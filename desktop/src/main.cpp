@@ -10,6 +10,7 @@
 #include "shell/app_config.h"
 #include "shell/app_context.h"
 #include "shell/single_instance.h"
+#include "shell/stack_thread.h"
 #include "updater/installer.h"
 
 namespace {
@@ -18,6 +19,8 @@ using namespace vendalune;
 
 constexpr int EXIT_NO_SERVER = 1;
 constexpr int EXIT_NO_DESKTOP = 101;
+/// What a toolkit's configuration may take to build, which the main thread has on Linux but not on Windows.
+constexpr std::size_t CONTEXT_STACK_SIZE = std::size_t{8} << 20;
 
 void setup_app(wxApp& app, ServerState& server, const Path& data_dir, bool start_minimized) {
   static Desktop desktop(server, data_dir);
@@ -57,9 +60,13 @@ int main(int argc, char** argv) {
     log_line(fmt::format("failed to build the {} app: no display", PRODUCT_NAME));
     quit_app(*server, EXIT_NO_DESKTOP);
   }
-  const AppContext context = generate_app_context();
-  app.SetAppName(wx_text(context.package.package_name));
-  app.SetAppDisplayName(wx_text(context.package.name));
+  std::optional<AppContext> context;
+  if (const auto built = run_with_stack(CONTEXT_STACK_SIZE, [&context] { context = generate_app_context(); }); !built) {
+    log_line(built.error().text);
+    quit_app(*server, EXIT_NO_DESKTOP);
+  }
+  app.SetAppName(wx_text(context->package.package_name));
+  app.SetAppDisplayName(wx_text(context->package.name));
   app.SetExitOnFrameDelete(false);
   app.CallAfter([&] { setup_app(app, *server, data_dir, start_minimized); });
   app.OnRun();

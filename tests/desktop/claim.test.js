@@ -1,5 +1,7 @@
 import assert from "node:assert/strict";
-import { chown, mkdir, rename, stat } from "node:fs/promises";
+import { once } from "node:events";
+import { chown, link, mkdir, rename, rm, stat, symlink } from "node:fs/promises";
+import { createServer } from "node:net";
 import path from "node:path";
 import { BIN_DIR, expectExit, expectLogged, story, TITLE } from "./support/index.js";
 import { BASE_URL } from "./support/port.js";
@@ -13,7 +15,7 @@ os.chdir(sys.argv[1])
 if "lock" in sys.argv:
     held = open("vendalune.lock", "w")
     fcntl.flock(held, fcntl.LOCK_EX)
-if os.path.exists("app-instance.sock"):
+if os.path.lexists("app-instance.sock"):
     os.unlink("app-instance.sock")
 door = socket.socket(socket.AF_UNIX)
 door.bind("app-instance.sock")
@@ -22,6 +24,16 @@ print("ready", flush=True)
 while True:
     door.accept()[0].close()
 `;
+
+/** A socket of this user's, such as the display's, which never answers. */
+async function usersSocket(file) {
+  const connections = [];
+  // Unreferenced, so that a failed story does not keep the test running.
+  const server = createServer((connection) => connections.push(connection.unref())).listen(file);
+  server.unref();
+  await once(server, "listening");
+  return { file, connections };
+}
 
 function serve(pc) {
   return pc.desktop.spawn(path.resolve(BIN_DIR, "vendalune-serve"), ["--listen", "127.0.0.1:0"], pc.env);
@@ -65,6 +77,17 @@ story("what another account leaves in the data folder does not silence a start",
   await expectRefused(pc, pc.launch());
   await expectRefused(pc, serve(pc));
   await desktop.trayEmpty();
+
+  // In place of its socket, a link to one of this user's: the other account may make a symbolic one, and a hard one
+  // where the system lets anyone link to another's file. A start may not even knock there.
+  const display = await usersSocket(path.join(desktop.home, "display.sock"));
+  const door = path.join(pc.dataFolder, "app-instance.sock");
+  for (const makeLink of [symlink, link]) {
+    await rm(door);
+    await makeLink(display.file, door);
+    await expectRefused(pc, pc.launch());
+  }
+  assert.equal(display.connections.length, 0, "knocked at the user's socket");
   await holder.stop();
 
   // Its socket, and its lock file that nobody holds: the program takes both over, and a second start finds it.

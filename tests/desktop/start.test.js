@@ -3,8 +3,9 @@ import { appendFile, readdir, readFile, rename, writeFile } from "node:fs/promis
 import { existsSync } from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
+import { setTimeout } from "node:timers/promises";
 import { BIN_DIR, expectExit, expectLogged, soon, story, text, TITLE } from "./support/index.js";
-import { occupy, PORT } from "./support/port.js";
+import { holdBody, occupy, PORT } from "./support/port.js";
 
 const menu = ({ connect = "", autostart = "x", updates = "x" } = {}) => [
   "Open",
@@ -60,14 +61,21 @@ story("a second start brings the first forward, and never opens the database", a
     await desktop.frontWindow(TITLE);
   };
 
-  // With the file put aside and the first program frozen, only the second could make a new database.
+  // With the file put aside and the first program frozen, only the second could make a new database. It waits for
+  // an answer, in vain, and says why it ends.
   const database = path.join(pc.dataFolder, "vendalune.db");
   process.kill(first.pid, "SIGSTOP");
   await rename(database, `${database}.aside`);
-  await expectExit(pc.launch("--minimized"), 0);
+  const unanswered = pc.launch("--minimized");
+  await expectExit(unanswered, 1);
+  assert.equal(
+    unanswered.errors,
+    `server start failed: the data folder ${pc.dataFolder} is in use by another program\n`,
+  );
   assert.ok(!existsSync(database), "the second start opened the database");
   await rename(`${database}.aside`, database);
   process.kill(first.pid, "SIGCONT");
+  await startAgain();
   const { id } = await desktop.frontWindow(TITLE);
 
   await pc.screen.see(text("setup_title"), "heading");
@@ -85,6 +93,24 @@ story("a second start brings the first forward, and never opens the database", a
   await first.stop("SIGKILL");
   await pc.start("--minimized");
   await pc.app.visitor.api("GET", "/health");
+});
+
+story("a start while the program quits waits for it to end, and then serves alone", async (pc) => {
+  const first = await pc.start("--minimized");
+  const letGo = await holdBody();
+  await pc.screen.clickInTray("Quit");
+  await setTimeout(1000);
+  assert.equal(first.status, undefined, "the quit is still waiting for the body");
+  const second = pc.launch("--minimized");
+
+  await expectExit(first, 0);
+  letGo();
+  assert.equal(second.status, undefined, `the second start ended: ${second.errors}`);
+  await pc.desktop.trayIcon();
+  await pc.app.visitor.api("GET", "/health");
+  await expectExit(pc.launch(), 0);
+  assert.equal(second.status, undefined);
+  await pc.desktop.frontWindow(TITLE);
 });
 
 story("with the port taken, the program serves this PC alone and the tray says so", async (pc) => {

@@ -1,6 +1,7 @@
 import assert from "node:assert/strict";
 import { access } from "node:fs/promises";
 import path from "node:path";
+import { setTimeout } from "node:timers/promises";
 import {
   BASE_URL,
   BIN_DIR,
@@ -8,6 +9,7 @@ import {
   DATA_FOLDER,
   expectExit,
   expectLogged,
+  holdBody,
   PRODUCT,
   soon,
   story,
@@ -58,12 +60,19 @@ story("the installed program", async (pc, t) => {
     await expectAtLogin(undefined);
   });
 
-  await t.test("quits from the tray, and starts again without a page when minimized", async () => {
+  await t.test("quits from the tray, and a start meanwhile waits for it, then serves without a page", async () => {
+    const letGo = await holdBody();
     await pc.chooseInTray("Quit");
+    await setTimeout(1000);
+    assert.equal(program.status, undefined, "the quit is still waiting for the body");
+    const second = pc.launch("--minimized");
     await expectExit(program, 0);
+    letGo();
     assert.equal(program.errors, "");
+    assert.equal(second.status, undefined, `the second start ended: ${second.errors}`);
 
-    program = await pc.start("--minimized");
+    program = second;
+    await windows.desktop.trayIcon();
     await expectDataKept();
     await pc.chooseInTray("Connect phones");
     await expectOpened(`${BASE_URL}connect`);

@@ -10,6 +10,7 @@
 
 #include "routes/served_file.h"
 #include "shell/app_config.h"
+#include "shell/single_instance.h"
 #include "updater/installer.h"
 
 namespace vendalune {
@@ -46,14 +47,17 @@ void Desktop::on_tray_menu_event(TrayCommand command) {
     case TrayCommand::Autostart: std::ignore = set_autostart(!autostart_enabled()); break;
     case TrayCommand::UpdateCheck: updater_.switch_update_check(); break;
     case TrayCommand::Quit:
-      // The icon goes last, since a new start hands over to this process for as long as it lives.
+      // The icon goes last, since this process holds the folder until it ends.
+      announce_quitting();
       server_.stop();
       tray_.RemoveIcon();
       quit_app(server_);
   }
 }
 
-// Runs on the install thread.
+// Runs on the install thread. Later starts are still taken rather than told to wait: the program that follows this one
+// shows its window for them, and a start that waited would hold the program's file, which the Windows installer has
+// to replace.
 void Desktop::stop_for_update() {
   // The process is about to end, and Windows would go on showing its icon beside that of the new one.
   auto removed = std::make_shared<std::promise<void>>();
@@ -77,6 +81,7 @@ void Desktop::restart_when_file_replaced() {
 }
 
 void quit_app(ServerState& server, int exit_code) {
+  announce_quitting();
   server.stop();
   std::_Exit(exit_code);
 }

@@ -1,6 +1,6 @@
 // The desktop program always asks for one port, so its tests take turns, across all checkouts on this machine.
 import { once } from "node:events";
-import { createServer } from "node:net";
+import { connect, createServer } from "node:net";
 import { setTimeout } from "node:timers/promises";
 import { eventually } from "../../browser/support/expect.js";
 
@@ -29,4 +29,16 @@ export async function reservePort() {
     throw new Error(`port ${PORT} stays in use; is Vendalune running on this machine?`, { cause: failure });
   }
   return release;
+}
+
+/**
+ * Sends the head of a sign-in whose body never comes, which holds a stop of the server for its five seconds.
+ * Resolves to the function that lets the connection go.
+ */
+export async function holdBody() {
+  const connection = connect(PORT, "127.0.0.1");
+  await once(connection, "connect");
+  const head = ["POST /api/login HTTP/1.1", "Host: 127.0.0.1", "Content-Type: application/json", "X-VD: 1"];
+  connection.on("error", () => {}).write([...head, "Content-Length: 20", "", ""].join("\r\n"));
+  return () => connection.destroy();
 }

@@ -44,10 +44,15 @@ export class Screen {
   }
 
   async chooseInTray(label) {
+    await this.clickInTray(label);
+    await this.#menuClosed();
+  }
+
+  /** Resolves once the item is clicked. The menu may yet be open, and the screen's reader wait for a busy program. */
+  async clickInTray(label) {
     const item = (await this.#openMenu()).find(({ name }) => name === label);
     assert.ok(item, `the tray has no item "${label}"`);
     await this.#desktop.click(item);
-    await this.#menuClosed();
   }
 
   async #openMenu() {

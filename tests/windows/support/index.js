@@ -12,14 +12,14 @@ import path from "node:path";
 import { App } from "../../browser/support/app.js";
 import { line, setUpHostel } from "../../browser/support/hostel.js";
 import { BIN_DIR } from "../../browser/support/server.js";
-import { BASE_URL } from "../../desktop/support/port.js";
+import { BASE_URL, holdBody } from "../../desktop/support/port.js";
 import { storiesOn } from "../../desktop/support/stories.js";
 import { UpdateServer } from "../../desktop/support/update-server.js";
 import { soon } from "../../desktop/support/virtual-desktop.js";
 import { hostPath, Windows } from "./windows.js";
 
 export { expectExit, expectLogged } from "../../desktop/support/stories.js";
-export { BASE_URL, BIN_DIR, hostPath, soon };
+export { BASE_URL, BIN_DIR, holdBody, hostPath, soon };
 
 export const PROGRAM = path.resolve(BIN_DIR, "vendalune.exe");
 export const INSTALLER = path.resolve(BIN_DIR, "../vendalune-setup.exe");
