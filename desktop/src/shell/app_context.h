@@ -21,7 +21,7 @@ struct AppContext {
   std::map<std::string_view, std::string_view> frontend;
 };
 
-/// The same each time. Safe on any thread.
+/// The same each time; throws when the program's version is not a semantic version. Safe on any thread.
 AppContext generate_app_context();
 
 }  // namespace vendalune
