@@ -48,6 +48,9 @@ Result<std::int64_t> db_execute(Db& db, std::string_view sql, const SqlParams& p
 /// The rows that the connection's statements have changed since it was opened.
 std::int64_t db_total_changes(const Db& db);
 
+/// Writes the whole journal into the file and empties it, once no reader needs it any more; waits for those who do.
+Result<void> db_checkpoint_all(Db& db);
+
 /// Runs an INSERT and tells the new row's id.
 Result<std::int64_t> db_insert(Db& db, std::string_view sql, const SqlParams& params);
 

@@ -24,7 +24,7 @@ void write_back_replaced_journal(AppState& state) {
   if (!*state.file_replaced) return;
   state.journal_keeper.update([](std::optional<Db>& keeper) {
     // It waits for the readers that are still at work, and cannot fail in a way that would leave more behind.
-    if (keeper) std::ignore = db_exec(*keeper, "PRAGMA wal_checkpoint(TRUNCATE);");
+    if (keeper) std::ignore = db_checkpoint_all(*keeper);
   });
 }
 
