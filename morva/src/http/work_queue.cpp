@@ -24,6 +24,9 @@ class Turns {
   /// The tasks that could run now, were there threads and room.
   std::size_t runnable() const { return runnable_; }
 
+  /// Whether the address has a task here, waiting or running.
+  bool has(std::string_view source) const { return lines_.contains(std::string(source)); }
+
   void push(std::string_view source, Task task) {
     const auto [place, added] = lines_.try_emplace(std::string(source));
     Line& line = place->second;
@@ -163,7 +166,12 @@ struct WorkQueue::Shared {
       case Asker::ThisPc: this_pc.push_back(std::move(task)); return true;
       case Asker::SignedIn: signed_in.push(source, std::move(task)); return true;
       case Asker::Anonymous: return push_bounded(anonymous_count, anonymous, source, std::move(task));
-      case Asker::SigningIn: return push_bounded(sign_in_count, signing_in, source, std::move(task));
+      case Asker::SigningIn: {
+        // A newcomer signs in once at a time: a second sign-in of the address waits with those that failed, so that
+        // no address can take more than one turn among the newcomers.
+        Turns& turns = signing_in.has(source) ? signing_in_after_failures : signing_in;
+        return push_bounded(sign_in_count, turns, source, std::move(task));
+      }
       case Asker::SigningInAfterFailures:
         return push_bounded(sign_in_count, signing_in_after_failures, source, std::move(task));
     }

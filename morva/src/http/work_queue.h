@@ -22,7 +22,8 @@ enum class Asker {
   SignedIn,
   /// Anybody, for work that needs no password's hash: a page, or the refusal of a session that has ended.
   Anonymous,
-  /// Anybody, to sign in, from an address whose sign-ins have not failed lately...
+  /// Anybody, to sign in, from an address whose sign-ins have not failed lately; but only one at a time of each
+  /// address, whose others wait with...
   SigningIn,
   /// ... and from one whose sign-ins have.
   SigningInAfterFailures,
