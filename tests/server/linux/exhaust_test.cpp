@@ -524,9 +524,11 @@ TEST_P(SignInCrowdTest, NewcomersGetThePageTheEndOfTheirSessionAndSoonTheirSignI
   Worst page;
   Worst refusal;
   Worst pc_me;
+  Worst pc_sign_in;
   Worst sign_in_in_first_round;
   Worst sign_in_after;
   int signed_in_after = 0;
+  int round = 0;
   const auto start = Clock::now();
   // A round on one core takes some seconds: the bound keeps a server that never gets round from hanging the test.
   const auto give_up = start + 60s;
@@ -537,6 +539,8 @@ TEST_P(SignInCrowdTest, NewcomersGetThePageTheEndOfTheirSessionAndSoonTheirSignI
     TcpClient fresh_refusal(server.port(), "127.0.0.251");
     refusal.note(ask(fresh_refusal, signed_in_get("/api/me", ended)), 401);
     pc_me.note(ask(pc, signed_in_get("/api/me", pc_cookie)), 200);
+    // Now and then, as its hashes would slow the crowd's round down.
+    if (++round % 4 == 0) pc_sign_in.note(ask(pc, sign_in_request("p")), 200);
     if (signs_in) {
       const bool gone_round = crowd.has_gone_round();
       TcpClient newcomer(server.port(), "127.0.0.252");
@@ -551,15 +555,17 @@ TEST_P(SignInCrowdTest, NewcomersGetThePageTheEndOfTheirSessionAndSoonTheirSignI
   for (const auto& [name, worst] : {std::pair{"page_ms", page},
                                     {"refusal_ms", refusal},
                                     {"pc_ms", pc_me},
+                                    {"pc_sign_in_ms", pc_sign_in},
                                     {"sign_in_in_first_round_ms", sign_in_in_first_round},
                                     {"sign_in_after_ms", sign_in_after}}) {
     RecordProperty(name, std::to_string(milliseconds(worst.took)));
   }
-  RecordProperty("first_round_ms", std::to_string(milliseconds(crowd.first_round())));
+  if (crowd.has_gone_round()) RecordProperty("first_round_ms", std::to_string(milliseconds(crowd.first_round())));
 
   for (const auto& [name, worst] : {std::pair{"a newcomer's sign-in page", page},
                                     {"the refusal of an ended session", refusal},
-                                    {"the PC's /api/me", pc_me}}) {
+                                    {"the PC's /api/me", pc_me},
+                                    {"the PC's sign-in", pc_sign_in}}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(worst.wrong_status, 0);
     EXPECT_LT(worst.took, 500ms) << milliseconds(worst.took) << " ms";
