@@ -25,8 +25,15 @@ struct SecondStarts {
 };
 
 Guarded<SecondStarts> second_starts;
-/// Held until the process ends, unless `release_instance` gives it up first.
-std::optional<FolderClaim> claim;
+/// Held until the process ends, unless `release_instance` gives it up first. A process that returns from `main`, such
+/// as one whose server failed to start, still tells later starts that it is ending before the claim goes.
+struct HeldClaim {
+  std::optional<FolderClaim> claim;
+
+  ~HeldClaim() { release_instance(); }
+};
+
+HeldClaim held_claim;
 
 /// Whether this program takes a start that has just knocked.
 bool take_start() {
@@ -62,7 +69,7 @@ Result<bool> claim_instance(const Path& data_dir) {
   for (;;) {
     TRY_ASSIGN(std::optional<FolderClaim> held, claim_folder(data_dir));
     if (held) {
-      claim = std::move(held);
+      held_claim.claim = std::move(held);
       open_door(data_dir, take_start);
       return true;
     }
@@ -91,7 +98,7 @@ void announce_quitting() {
 
 void release_instance() {
   announce_quitting();
-  claim.reset();
+  held_claim.claim.reset();
 }
 
 }  // namespace vendalune
