@@ -477,6 +477,62 @@ TEST_F(ExhaustTest, ACrowdPipeliningPagesLeavesThePcItsFirstRequestAtOnce) {
   EXPECT_LT(first_request.took, 500ms);
 }
 
+TEST_F(ExhaustTest, ASignedInPhoneKeepsItsConnectionsBesideHalfRequestsOfACrowdAndEndlessHeadsOfThePc) {
+  constexpr int ADDRESSES = 250;
+  constexpr int REQUESTS = 80;
+  const char* phone_address = "127.0.0.252";
+  const std::string endless_head = "GET / HTTP/1.1\r\nhost: 127.0.0.1\r\nx: " + std::string(60'000, 'x');
+  for (const int pc_heads : {0, 4000}) {
+    SCOPED_TRACE(fmt::format("beside {} endless heads from the PC", pc_heads));
+    const TemporaryFolder data;
+    ServeProcess server(data.path(), {.open_files = 1024});
+    set_up(server.port());
+    const std::string cookie = sign_in_from(server.port(), phone_address);
+    // Its address is known once it has used its session; a browser opens the others then.
+    std::array<std::optional<TcpClient>, 3> phone;
+    for (auto& connection : phone) {
+      connection.emplace(server.port(), phone_address);
+      ASSERT_EQ(ask(*connection, signed_in_get("/api/me", cookie)).status, 200);
+    }
+
+    // Sign-ins whose bodies never come: they wait for room or for the rest of the body, within a pool task each.
+    std::vector<TcpClient> bodies;
+    for (int index = 0; index < 600; ++index) {
+      bodies.emplace_back(server.port(), crowd_address(index % ADDRESSES))
+          .send(post_head("/api/login", "", 8 << 10) + "{");
+    }
+    std::vector<TcpClient> pc;
+    for (int index = 0; index < pc_heads; ++index) pc.emplace_back(server.port()).send(endless_head);
+    // Heads that never end, from every address of the crowd in turn, the oldest closed as new ones come.
+    std::atomic<bool> flooding = true;
+    std::thread heads([&] {
+      std::deque<TcpClient> held;
+      for (int index = 0; flooding; ++index) {
+        held.emplace_back(server.port(), crowd_address(index % ADDRESSES))
+            .send("GET / HTTP/1.1\r\nhost: 127.0.0.1\r\nx: x");
+        if (held.size() > 600) held.pop_front();
+        std::this_thread::sleep_for(500us);
+      }
+    });
+    std::this_thread::sleep_for(1s);
+
+    // The first connection is kept; the browser opens the others again for each request, as it does when they close.
+    int answered = 0;
+    for (int request = 0; request < REQUESTS; ++request) {
+      std::optional<TcpClient>& connection = phone.at(request % 3);
+      if (request % 3 != 0) connection.emplace(server.port(), phone_address);
+      const int status = ask(*connection, signed_in_get("/api/me", cookie)).status;
+      answered += status == 200;
+      if (status == 0) connection.emplace(server.port(), phone_address);
+      std::this_thread::sleep_for(10ms);
+    }
+    flooding = false;
+    heads.join();
+    EXPECT_EQ(answered, REQUESTS);
+    EXPECT_EQ(ask(*phone[0], signed_in_get("/api/me", cookie)).status, 200) << "its first connection was kept";
+  }
+}
+
 TEST_F(ExhaustTest, OneAddressCannotTakeEveryConnection) {
   ServeProcess server(app_data.path(), {.open_files = 1024});
   std::vector<TcpClient> idle;
