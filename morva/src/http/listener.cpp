@@ -226,8 +226,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
 
   /// Once the head has passed: reads the body, if it fits the service's limit, within the room that bodies share.
   /// Nothing when the client went away meanwhile. A body that broke off is refused as one that could not be read,
-  /// without running the handler again: nobody should be renewed or served for half of the request that they sent
-  /// for it to read.
+  /// without running the handler again: a handler that asked for the body serves and renews nobody for half of it.
   awaitable<std::optional<Response>> answer_with_body(Connection& connection, Parser& parser, Request& request,
                                                       Asker asker) {
     const std::size_t limit = service_->body_limit(request);
