@@ -142,6 +142,14 @@ TEST(ConnectionLedgerTest, AnAddressWithALiveSessionKeepsRoomForABrowsersConnect
   EXPECT_EQ(connect("127.0.0.1", No), nullptr) << "but takes neither the phone's room nor a body on its way";
   EXPECT_FALSE(bodies[3]->given_up);
   for (std::size_t index = 1; index < phones.size(); ++index) EXPECT_FALSE(phones[index]->given_up) << index;
+
+  ConnectionLedger busy(Shares(16, 8, 8), Shares(100, 100, 100), 8);
+  std::list<Peer> crowd;
+  for (const char* address : {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4", "10.0.0.5", "10.0.0.6", "10.0.0.7"}) {
+    ASSERT_TRUE(busy.admit(crowd.emplace_back(address)));
+  }
+  EXPECT_FALSE(busy.admit(crowd.emplace_back("10.0.0.8"))) << "the last eighth of the crowd's share is kept";
+  EXPECT_TRUE(busy.admit(crowd.emplace_back(phone), true)) << "for the phones, whose room no busy crowd can take";
 }
 
 }  // namespace

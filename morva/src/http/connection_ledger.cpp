@@ -7,15 +7,24 @@ namespace vendalune {
 bool ConnectionLedger::admit(Member& member, bool holds_session) {
   const Resource resource{connections_, &Holder::connections, [](const Member&) { return true; }};
   if (member.side_ == Side::Crowd && connections_of(member.address_) >= most_per_address_) return false;
-  if (const auto holder = holders_.find(member.address_); holder != holders_.end()) {
-    holder->second.holds_session = holds_session;
+  if (holders_.contains(member.address_)) {
+    change_holder(member.address_, [&](Holder& holder) { holder.holds_session = holds_session; });
   }
-  const bool kept = holds_session && connections_of(member.address_) < ROOM_PER_SESSION;
-  if (!make_room(resource, member, 1, kept)) return false;
+  const auto kept = [&] { return holds_session && connections_of(member.address_) < ROOM_PER_SESSION; };
+  // The crowd's connections that are not kept make room at their own cost, and leave the last of the crowd's share
+  // to those that are.
+  while (member.side_ == Side::Crowd && !kept() && connections_.used(Side::Crowd) - kept_ >= most_not_kept_) {
+    Member* victim = choose_victim(resource, member, 1, true, false);
+    if (!victim) return false;
+    release(*victim);
+    victim->give_up();
+  }
+  if (!make_room(resource, member, 1, kept())) return false;
   connections_.take(member.side_, 1);
-  Holder& holder = holders_[member.address_];
-  ++holder.connections;
-  holder.holds_session = holds_session;
+  change_holder(member.address_, [&](Holder& holder) {
+    ++holder.connections;
+    holder.holds_session = holds_session;
+  });
   member.admitted_ = true;
   return true;
 }
@@ -118,11 +127,22 @@ void ConnectionLedger::release(Member& member) {
   mark_waiting(member, Waiting::No);
   head_bytes_.give_back(member.side_, member.head_bytes_);
   connections_.give_back(member.side_, 1);
-  const auto holder = holders_.find(member.address_);
-  holder->second.head_bytes -= member.head_bytes_;
-  if (--holder->second.connections == 0) holders_.erase(holder);
+  change_holder(member.address_, [&](Holder& holder) {
+    holder.head_bytes -= member.head_bytes_;
+    --holder.connections;
+  });
+  if (const auto holder = holders_.find(member.address_); holder->second.connections == 0) holders_.erase(holder);
   member.head_bytes_ = 0;
   member.admitted_ = false;
+}
+
+template <class Change>
+void ConnectionLedger::change_holder(const std::string& address, Change change) {
+  Holder& holder = holders_[address];
+  const bool crowd = side_of_peer(address) == Side::Crowd;
+  if (crowd) kept_ -= holder.kept();
+  change(holder);
+  if (crowd) kept_ += holder.kept();
 }
 
 }  // namespace vendalune

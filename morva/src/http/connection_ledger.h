@@ -5,10 +5,12 @@
 // does, so a crowd of many addresses ends up holding a share each, and never cuts a phone that holds one connection.
 // An address that holds a live session keeps room for the few connections that a browser opens: no other address
 // takes any of its first ones, and a new one of them may give up any connection of the crowd that waits for its
-// client, for a head or for a body, of an address that has no such room. Any other connection that is busy with a
-// request is never given up. Only the listener's thread uses it.
+// client, for a head or for a body, of an address that has no such room. The crowd's other connections leave an
+// eighth of the crowd's share to these, since a connection that is busy with a request is never given up. Only the
+// listener's thread uses it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <optional>
@@ -58,7 +60,10 @@ class ConnectionLedger {
 
   /// No one address of the crowd may hold more than `most_per_address` connections.
   ConnectionLedger(Shares connections, Shares head_bytes, std::size_t most_per_address)
-      : connections_(connections), head_bytes_(head_bytes), most_per_address_(most_per_address) {}
+      : connections_(connections),
+        head_bytes_(head_bytes),
+        most_per_address_(most_per_address),
+        most_not_kept_(connections.most(Side::Crowd) - connections.most(Side::Crowd) / 8) {}
 
   /// Whether a new connection may stay, after giving up waiting ones to make room if need be. `holds_session` tells
   /// whether its address holds a live session now, which goes for the address's other connections too.
@@ -86,6 +91,8 @@ class ConnectionLedger {
 
     /// Whether no other address may take any of its connections.
     bool is_kept() const { return holds_session && connections <= ROOM_PER_SESSION; }
+    /// How many of its connections are kept.
+    std::size_t kept() const { return holds_session ? std::min(connections, ROOM_PER_SESSION) : 0; }
   };
 
   /// Connections, or the bytes of heads.
@@ -101,10 +108,16 @@ class ConnectionLedger {
   Member* choose_victim(const Resource& resource, const Member& member, std::size_t amount, bool own_side,
                         bool kept) const;
   void release(Member& member);
+  /// Changes what the address holds, keeping count of the crowd's kept connections.
+  template <class Change>
+  void change_holder(const std::string& address, Change change);
 
   Shares connections_;
   Shares head_bytes_;
   std::size_t most_per_address_;
+  /// What the crowd's connections that are not kept may hold, and how many of its connections are.
+  std::size_t most_not_kept_;
+  std::size_t kept_ = 0;
   std::unordered_map<std::string, Holder> holders_;
   std::uint64_t waiting_count_ = 0;
 };

@@ -537,6 +537,36 @@ TEST_F(ExhaustTest, ASignedInPhoneKeepsItsConnectionsBesideHalfRequestsOfACrowdA
   }
 }
 
+TEST_F(ExhaustTest, ASignedInPhoneOpensNewConnectionsBesideACrowdWhoseSignInsWaitTheirTurn) {
+  ServeProcess server(app_data.path(), {.open_files = 1024});
+  set_up(server.port());
+  const char* phone_address = "127.0.0.252";
+  const std::string cookie = sign_in_from(server.port(), phone_address);
+  TcpClient first(server.port(), phone_address);
+  ASSERT_EQ(ask(first, signed_in_get("/api/me", cookie)).status, 200);
+
+  // Two at a time on each connection, so that each is busy with one, waiting for its hash, all along: none of them
+  // may be given up.
+  const Crowd crowd(
+      server.port(), 600,
+      [](int index) {
+        const std::string guess = fmt::format(R"({{"login":"guest{}","password":"a wrong guess"}})", index);
+        return post_head("/api/login", "", guess.size()) + guess + post_head("/api/login", "", guess.size()) + guess;
+      },
+      2);
+  std::this_thread::sleep_for(1s);
+  int answered = 0;
+  constexpr int REQUESTS = 20;
+  for (int request = 0; request < REQUESTS; ++request) {
+    TcpClient fresh(server.port(), phone_address);
+    answered += ask(fresh, signed_in_get("/api/me", cookie)).status == 200;
+  }
+  EXPECT_EQ(answered, REQUESTS);
+  EXPECT_LT(crowd.answered(401), 1200) << "no address was locked yet";
+  // So that the crowd need not wait for its last round of hashes.
+  server.kill();
+}
+
 TEST_F(ExhaustTest, OneAccountsManySessionsPushNoOtherPhoneOutOfTheSignedInLine) {
   ServeProcess server(app_data.path());
   set_up(server.port());
@@ -589,6 +619,7 @@ TEST_F(ExhaustTest, OneAccountsManySessionsPushNoOtherPhoneOutOfTheSignedInLine)
   EXPECT_EQ(phone_me.wrong_status, 0);
   EXPECT_LT(phone_me.took, 500ms) << milliseconds(phone_me.took) << " ms";
   EXPECT_GT(crowd.answered(401), 20) << "the crowd was hashing all along";
+  server.kill();
 }
 
 TEST_F(ExhaustTest, OneAddressCannotTakeEveryConnection) {
