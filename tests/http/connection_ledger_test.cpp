@@ -150,6 +150,14 @@ TEST(ConnectionLedgerTest, AnAddressWithALiveSessionKeepsRoomForABrowsersConnect
   }
   EXPECT_FALSE(busy.admit(crowd.emplace_back("10.0.0.8"))) << "the last eighth of the crowd's share is kept";
   EXPECT_TRUE(busy.admit(crowd.emplace_back(phone), true)) << "for the phones, whose room no busy crowd can take";
+
+  ConnectionLedger beside_the_pc(Shares(16, 12, 8), Shares(100, 100, 100), 8);
+  for (int index = 0; index < 12; ++index) ASSERT_TRUE(beside_the_pc.admit(crowd.emplace_back("127.0.0.1")));
+  for (const char* address : {"10.0.0.1", "10.0.0.2", "10.0.0.3"}) {
+    ASSERT_TRUE(beside_the_pc.admit(crowd.emplace_back(address)));
+  }
+  EXPECT_FALSE(beside_the_pc.admit(crowd.emplace_back("10.0.0.4"))) << "the reserve is kept whatever the PC holds";
+  EXPECT_TRUE(beside_the_pc.admit(crowd.emplace_back(phone), true));
 }
 
 }  // namespace

@@ -11,10 +11,12 @@ bool ConnectionLedger::admit(Member& member, bool holds_session) {
     change_holder(member.address_, [&](Holder& holder) { holder.holds_session = holds_session; });
   }
   const auto kept = [&] { return holds_session && connections_of(member.address_) < ROOM_PER_SESSION; };
-  // The crowd's connections that are not kept make room at their own cost, and leave the last of the crowd's share
-  // to those that are.
-  while (member.side_ == Side::Crowd && !kept() && connections_.used(Side::Crowd) - kept_ >= most_not_kept_) {
-    Member* victim = choose_victim(resource, member, 1, true, false);
+  // Whatever the PC holds, the crowd's connections that are not kept leave room for as many kept ones as the
+  // reserve, less those that there are.
+  const auto crowds_room = [&] { return connections_.most(Side::Crowd) - connections_.used(Side::Crowd); };
+  const auto left = [&] { return std::min(crowds_room(), connections_.size() - connections_.used()); };
+  while (member.side_ == Side::Crowd && !kept() && left() <= reserve_ - std::min(kept_, reserve_)) {
+    Member* victim = choose_victim(resource, member, 1, crowds_room() <= left(), false);
     if (!victim) return false;
     release(*victim);
     victim->give_up();

@@ -5,9 +5,9 @@
 // does, so a crowd of many addresses ends up holding a share each, and never cuts a phone that holds one connection.
 // An address that holds a live session keeps room for the few connections that a browser opens: no other address
 // takes any of its first ones, and a new one of them may give up any connection of the crowd that waits for its
-// client, for a head or for a body, of an address that has no such room. The crowd's other connections leave an
-// eighth of the crowd's share to these, since a connection that is busy with a request is never given up. Only the
-// listener's thread uses it.
+// client, for a head or for a body, of an address that has no such room. Since a connection that is busy with a
+// request is never given up, the crowd's other connections leave room for an eighth of the crowd's share of these,
+// whatever the PC holds. Only the listener's thread uses it.
 #pragma once
 
 #include <algorithm>
@@ -63,7 +63,7 @@ class ConnectionLedger {
       : connections_(connections),
         head_bytes_(head_bytes),
         most_per_address_(most_per_address),
-        most_not_kept_(connections.most(Side::Crowd) - connections.most(Side::Crowd) / 8) {}
+        reserve_(connections.most(Side::Crowd) / 8) {}
 
   /// Whether a new connection may stay, after giving up waiting ones to make room if need be. `holds_session` tells
   /// whether its address holds a live session now, which goes for the address's other connections too.
@@ -115,8 +115,8 @@ class ConnectionLedger {
   Shares connections_;
   Shares head_bytes_;
   std::size_t most_per_address_;
-  /// What the crowd's connections that are not kept may hold, and how many of its connections are.
-  std::size_t most_not_kept_;
+  /// What the crowd's connections that are not kept leave free for those that are, and how many of them there are.
+  std::size_t reserve_;
   std::size_t kept_ = 0;
   std::unordered_map<std::string, Holder> holders_;
   std::uint64_t waiting_count_ = 0;
