@@ -35,8 +35,12 @@ class Application final : public Service {
   Asker asker_of(const Request& head) override {
     if (side_of_peer(head.peer) == Side::ThisPc) return Asker::ThisPc;
     const auto token = read_cookie(head.headers, SESSION_COOKIE);
-    if (token && live_sessions().is_live(token_hash(*token), now_unix())) return Asker::SignedIn;
+    if (token && live_sessions().is_live_from(token_hash(*token), head.peer, now_unix())) return Asker::SignedIn;
     return Asker::Anonymous;
+  }
+
+  bool holds_live_session(const std::string& address) override {
+    return live_sessions().has_session_at(address, now_unix());
   }
 
   std::size_t body_limit(const Request& head) override {
