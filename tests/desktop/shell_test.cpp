@@ -1,11 +1,16 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <memory>
+
 #include "base/build_info.h"
 #include "i18n/languages.h"
 #include "shell/app_context.h"
+#include "shell/single_instance.h"
 #include "shell/tray_menu.h"
 #include "shell/window_rules.h"
+#include "support/files.h"
 
 namespace vendalune::test {
 namespace {
@@ -103,6 +108,24 @@ TEST(AppContext, CarriesThePackageAndTheBuiltInPage) {
                     "<!doctype html>\r\n"
                     R"(<html lang="ko"><head><meta charset="utf-8"><title>Vendalune PMS</title></head>)"
                     "\r\n<body><p>Vendalune PMS</p></body></html>\r\n"}}));
+}
+
+// The claim is this process's from here on, and its door answers until the process ends.
+TEST(SingleInstance, ReleasingTheClaimFirstTellsLaterStartsThatTheProgramEnds) {
+  const TemporaryFolder folder;
+  const Path data_dir = folder.path() / "data";
+  ASSERT_TRUE(must(claim_instance(data_dir)));
+  auto shown = std::make_shared<std::atomic<int>>(0);
+  watch_second_starts([shown] { ++*shown; });
+  EXPECT_FALSE(must(claim_folder(data_dir)));
+  EXPECT_EQ(knock(data_dir), Knock::Taken);
+  EXPECT_EQ(*shown, 1);
+
+  release_instance();
+  // A start that came now, as the update's restart starts the program again, waits for it rather than hand over.
+  EXPECT_EQ(knock(data_dir), Knock::Ending);
+  EXPECT_TRUE(must(claim_folder(data_dir)));
+  EXPECT_EQ(*shown, 1);
 }
 
 }  // namespace

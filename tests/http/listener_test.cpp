@@ -104,7 +104,10 @@ TEST_F(ListenerTest, SpeaksHttp) {
       {post + "content-length: 9\r\n\r\nbroken", "413 "},
       {post + "transfer-encoding: chunked\r\n\r\n5\r\nab", "413 "},
       {post + "content-length: 3000000\r\n\r\n" + std::string(3'000'000, 'x'), "200 [/p  unread]"},
+      // A length that is no plain number is refused, rather than read as some number or as none, as RFC 9112 has
+      // it: a proxy in front that read it otherwise would take the rest for another request.
       {post + "content-length: 12x\r\n\r\n", "400 "},
+      {post + "content-length: +13\r\n\r\n0123456789abc", "400 "},
       {"\x16\x03\x01\xFF garbage\r\n\r\n", "400 "},
       {"GET / HTTP/1.1\r\nx: " + std::string(100'000, 'x') + "\r\n\r\n", "431 "},
   };

@@ -9,8 +9,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// How the body travels: in the head's packet, or a moment after it, so that the head is judged alone.
-enum class Delivery { WithHead, Later };
+/// How the body travels: in the head's packet, or a moment after it, so that the head is judged alone; or only its
+/// beginning comes, of a hundred bytes declared, before the client closes its end.
+enum class Delivery { WithHead, Later, BrokenOff };
 
 class RenewalTest : public Hostel {
  protected:
@@ -20,9 +21,10 @@ class RenewalTest : public Hostel {
     client.send(
         fmt::format("{} {} HTTP/1.1\r\nhost: 127.0.0.1\r\nx-vd: 1\r\ncontent-type: application/json\r\ncookie: {}\r\n"
                     "content-length: {}\r\nconnection: close\r\n\r\n",
-                    method, target, cookie_of(role), body.size()));
+                    method, target, cookie_of(role), delivery == Delivery::BrokenOff ? 100 : body.size()));
     if (delivery == Delivery::Later) std::this_thread::sleep_for(100ms);
     client.send(body);
+    if (delivery == Delivery::BrokenOff) client.finish_sending();
     return parse_reply(client.receive_all());
   }
 
@@ -63,6 +65,8 @@ TEST_F(RenewalTest, EveryReplyOfTheGateRenewsOnceHoweverTheBodyTravels) {
       {WithHead, Cleaner, "POST", "/api/whatsnew/seen", "{}", 200},
       {Later, Owner, "POST", "/api/update/install", "{}", 409},
       {Later, Owner, "DELETE", "/api/channels/2", "{}", 200},
+      // It has answered on the head before the body could break off, and the listener drains the rest.
+      {BrokenOff, Staff, "POST", "/api/whatsnew/seen", R"({"a":"bcdef"})", 200},
       {WithHead, Owner, "DELETE", "/api/channels/1", "{}", 200},
       {WithHead, Staff, "GET", "/api/me", "", 200},
       {WithHead, Staff, "GET", "/today", "", 200},
@@ -73,7 +77,8 @@ TEST_F(RenewalTest, EveryReplyOfTheGateRenewsOnceHoweverTheBodyTravels) {
       {Later, Owner, "POST", "/api/channels", R"({"name":)", 400},
   };
   for (const auto& [delivery, role, method, target, body, expected] : cases) {
-    SCOPED_TRACE(fmt::format("{} {} {}", method, target, delivery == Later ? "later" : "with head"));
+    constexpr std::array deliveries{"with head", "later", "broken off"};
+    SCOPED_TRACE(fmt::format("{} {} {}", method, target, deliveries.at(static_cast<std::size_t>(delivery))));
     age_sessions(600);
     const Reply reply = send(delivery, role, method, target, body);
     EXPECT_EQ(reply.status, expected) << reply.body;

@@ -60,6 +60,19 @@ story("the installed program", async (pc, t) => {
     await expectAtLogin(undefined);
   });
 
+  await t.test("leaves unanswered a start that gave up on it while it was frozen", async () => {
+    program.kill("SIGSTOP");
+    const gaveUp = pc.launch("--minimized");
+    await expectExit(gaveUp, 1).finally(() => program.kill("SIGCONT"));
+    await expectLogged(gaveUp, `server start failed: the data folder ${DATA_FOLDER} is in use by another program`);
+    // The program reaches the start that gave up before this one, and must bring its window forward for this one alone.
+    await expectExit(pc.launch("--minimized"), 0);
+    await expectOpened(BASE_URL);
+    await setTimeout(2000);
+    await windows.expectBrowsed(browsed);
+  });
+
+  // The start that gave up above left no answer behind, which would tell this one that it was taken.
   await t.test("quits from the tray, and a start meanwhile waits for it, then serves without a page", async () => {
     const letGo = await holdBody();
     await pc.chooseInTray("Quit");

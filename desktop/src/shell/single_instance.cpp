@@ -25,6 +25,15 @@ struct SecondStarts {
 };
 
 Guarded<SecondStarts> second_starts;
+/// Held until the process ends, unless `release_instance` gives it up first. A process that returns from `main`, such
+/// as one whose server failed to start, still tells later starts that it is ending before the claim goes.
+struct HeldClaim {
+  std::optional<FolderClaim> claim;
+
+  ~HeldClaim() { release_instance(); }
+};
+
+HeldClaim held_claim;
 
 /// Whether this program takes a start that has just knocked.
 bool take_start() {
@@ -58,9 +67,10 @@ Result<bool> claim_instance(const Path& data_dir) {
   // A program may end while this start knocks, and leave it unanswered: then the claim is free.
   bool unanswered = false;
   for (;;) {
-    TRY_ASSIGN(std::optional<FolderClaim> claim, claim_folder(data_dir));
-    if (claim) {
-      open_door(std::move(*claim), data_dir, take_start);
+    TRY_ASSIGN(std::optional<FolderClaim> held, claim_folder(data_dir));
+    if (held) {
+      held_claim.claim = std::move(held);
+      open_door(data_dir, take_start);
       return true;
     }
     if (unanswered) return fail(folder_in_use(data_dir));
@@ -84,6 +94,11 @@ void watch_second_starts(std::function<void()> on_second_instance) {
 
 void announce_quitting() {
   second_starts.update([](SecondStarts& starts) { starts.quitting = true; });
+}
+
+void release_instance() {
+  announce_quitting();
+  held_claim.claim.reset();
 }
 
 }  // namespace vendalune

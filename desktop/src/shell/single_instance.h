@@ -25,6 +25,11 @@ void watch_second_starts(std::function<void()> on_second_instance);
 /// server stops, since nothing would show a window for them while it does. Safe on any thread.
 void announce_quitting();
 
+/// Announces that this program is quitting, and only then gives up the claim, for a process that goes on for a moment
+/// without it, such as one that starts the program again in its place: a start that came meanwhile waits, and either
+/// it or that program serves. Called once, on any thread, after `claim_instance` returned true.
+void release_instance();
+
 // Each operating system has its own version of the following, which `claim_instance` uses.
 
 /// What the program that holds the folder answered a start.
@@ -37,9 +42,10 @@ enum class Knock {
   Unanswered,
 };
 
-/// Keeps the claim for as long as the process lives, and answers later starts from a thread of its own: each one is
-/// taken when `take_start()` is true, and told that this program is ending when it is false.
-void open_door(FolderClaim claim, const Path& data_dir, std::function<bool()> take_start);
+/// Answers, from a thread of its own, every later start that still waits for an answer: it is taken when
+/// `take_start()` is true, and told that this program is ending when it is false. A start that gave up before this
+/// program came to it is never answered, nor counted as taken. Called while this process holds the claim.
+void open_door(const Path& data_dir, std::function<bool()> take_start);
 
 /// Tells the program that holds the folder of this start, if that is this user's program on this very folder.
 Knock knock(const Path& data_dir);

@@ -15,7 +15,8 @@ std::string_view update_platform();
 /// A failure leaves the installed program as it was.
 Result<void> install_download(std::string_view download);
 
-/// Starts the installed program, with its window, in place of this process, whose instance claim passes to it.
+/// Starts the installed program, with its window, in place of this process. Later starts are first told that this
+/// program is ending (shell/single_instance.h), and then its claim is given up for the program that follows.
 [[noreturn]] void restart_program();
 
 /// Where `restart_program` keeps the process, has the processes that the program before it started reaped as they end;

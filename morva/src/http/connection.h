@@ -193,6 +193,11 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
     while (!error) co_await socket_.async_read_some(sink(), into(error));
   }
 
+  /// While its body finds room and comes in: a phone's first connections may be made room for at its cost.
+  void wait_for_body(bool waiting) {
+    ledger_.mark_waiting(*this, waiting ? ConnectionLedger::Waiting::ForBody : ConnectionLedger::Waiting::No);
+  }
+
   /// While we are the ones who take time.
   void lift_deadline() { deadline_.expires_at(Clock::time_point::max()); }
 
@@ -202,7 +207,7 @@ class Connection : public std::enable_shared_from_this<Connection>, public Conne
  private:
   void become_idle(bool idle) {
     idle_ = idle;
-    ledger_.mark_idle(*this, idle);
+    ledger_.mark_waiting(*this, idle ? ConnectionLedger::Waiting::ForHead : ConnectionLedger::Waiting::No);
   }
 
   /// Free space for the next read of a head; false when the ledger has no room for it.

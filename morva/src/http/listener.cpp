@@ -23,7 +23,8 @@ namespace {
 using namespace listening;
 
 constexpr int BACKLOG = 1024;
-/// The bytes that all unfinished heads may hold at once; the crowd may hold half of it.
+/// The bytes that all unfinished heads may hold at once; the crowd may hold half of it, and the PC three quarters, so
+/// that phones are served whatever a program on the PC sends.
 constexpr std::size_t HEAD_ROOM = 16 << 20;
 /// Connections may take half of the open files, and the database and the pool's work the rest; and never more than
 /// this many, whatever the limit, so that the memory that they hold stays small.
@@ -95,13 +96,15 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     if (!error) {
       keep_from_child_processes(acceptor_.native_handle());
       prepare_to_listen(acceptor_.native_handle());
+      raise_open_file_limit();
       acceptor_.bind(endpoint, error);
     }
     if (!error) acceptor_.listen(BACKLOG, error);
-    // Only now, since getting ready to listen may have raised the limit.
+    // Only now, since the limit has just been raised.
     const std::size_t slots = std::clamp(open_file_limit() / 2, MIN_CONNECTIONS, MAX_CONNECTIONS);
     const std::size_t side_slots = slots - slots / SIDE_SHARE_DIVISOR;
-    ledger_.emplace(Shares(slots, side_slots, side_slots), Shares(HEAD_ROOM, HEAD_ROOM, HEAD_ROOM / 2),
+    ledger_.emplace(Shares(slots, side_slots, side_slots),
+                    Shares(HEAD_ROOM, HEAD_ROOM - HEAD_ROOM / SIDE_SHARE_DIVISOR, HEAD_ROOM / 2),
                     side_slots / PEER_SHARE_DIVISOR);
     if (error) return fail(fmt::format("bind {}: {}", address_text(address), error.message()));
 
@@ -143,7 +146,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
         if (error) continue;
         const auto connection = std::make_shared<Connection>(std::move(socket), peer, *ledger_, limits_.client);
         // Closed at once, so that one device holding connections cannot use up the open files.
-        if (!ledger_->admit(*connection)) continue;
+        if (!ledger_->admit(*connection, service_->holds_live_session(peer))) continue;
         connections_.insert(connection);
         asio::co_spawn(io_, converse(*connection), [this, connection](const std::exception_ptr&) {
           ledger_->leave(*connection);
@@ -223,7 +226,7 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
 
   /// Once the head has passed: reads the body, if it fits the service's limit, within the room that bodies share.
   /// Nothing when the client went away meanwhile. A body that broke off is refused as one that could not be read,
-  /// without running the handler again: nobody should be renewed or served for half a request.
+  /// without running the handler again: a handler that asked for the body serves and renews nobody for half of it.
   awaitable<std::optional<Response>> answer_with_body(Connection& connection, Parser& parser, Request& request,
                                                       Asker asker) {
     const std::size_t limit = service_->body_limit(request);
@@ -232,14 +235,21 @@ class Listener::Core : public std::enable_shared_from_this<Core> {
     BodyPace pace = body_pace();
     if (before_sign_in) pace.end = Clock::now() + limits_.body_before_sign_in;
     std::optional<BodyRoom::Share> share;
+    connection.wait_for_body(true);
     // A body over the limit is not read at all, and needs no room.
     if (const auto length = parser.content_length(); !length || *length <= limit) {
       const auto deadline = std::min(pace.end, Clock::now() + limits_.client);
       auto taken = co_await find_room(room, connection.address(), length.value_or(limit), deadline);
-      if (!taken) co_return service_->refuse(HttpStatus::Unavailable);
+      if (!connection.is_open()) co_return std::nullopt;
+      if (!taken) {
+        connection.wait_for_body(false);
+        co_return service_->refuse(HttpStatus::Unavailable);
+      }
       share.emplace(std::move(*taken));
     }
-    switch (co_await take_body(connection, parser, request, pace)) {
+    const BodyRead read = co_await take_body(connection, parser, request, pace);
+    connection.wait_for_body(false);
+    switch (read) {
       case BodyRead::BrokeOff:
         if (!connection.is_open()) co_return std::nullopt;
         co_return service_->refuse(HttpStatus::PayloadTooLarge);

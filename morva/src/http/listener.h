@@ -41,6 +41,10 @@ class Service {
     return side_of_peer(head.peer) == Side::ThisPc ? Asker::ThisPc : Asker::Anonymous;
   }
 
+  /// On the listener's thread, for a connection that has just come: whether its address holds a live session, so
+  /// that its phone keeps room for the few connections that a browser opens. It must not read the database.
+  virtual bool holds_live_session(const std::string&) { return false; }
+
   /// The longest body that this request may bring. A longer one is not read, and arrives as missing.
   virtual std::size_t body_limit(const Request& head) = 0;
 

@@ -43,9 +43,13 @@ class Application final : public Service {
     if (side_of_peer(head.peer) == Side::ThisPc) return Asker::ThisPc;
     const auto token = read_cookie(head.headers, SESSION_COOKIE);
     const UnixTime now = now_unix();
-    if (token && live_sessions().is_live(token_hash(*token), now)) return Asker::SignedIn;
+    if (token && live_sessions().is_live_from(token_hash(*token), head.peer, now)) return Asker::SignedIn;
     if (!is_sign_in(head.path)) return Asker::Anonymous;
     return has_failed_sign_in_lately(head.peer, now) ? Asker::SigningInAfterFailures : Asker::SigningIn;
+  }
+
+  bool holds_live_session(const std::string& address) override {
+    return live_sessions().has_session_at(address, now_unix());
   }
 
   std::size_t body_limit(const Request& head) override {

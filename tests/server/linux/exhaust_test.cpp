@@ -11,7 +11,11 @@
 #include <deque>
 #include <thread>
 
+#include "accounts/sessions.h"
+#include "accounts/users.h"
+#include "base/crypto.h"
 #include "base/text.h"
+#include "db/transaction.h"
 #include "support/app.h"
 #include "support/hostel.h"
 #include "support/linux/serve_process.h"
@@ -122,7 +126,7 @@ std::int64_t milliseconds(Clock::duration duration) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
 }
 
-/// Signs `login` in from `address`, and gives the "cookie: ..." line of that session.
+/// Signs the owner, or another user, in from `address`, and gives the "cookie: ..." line of that session.
 std::string sign_in_from(std::uint16_t port, const char* address, std::string_view user = "o") {
   TcpClient client(port, address);
   const std::string login = fmt::format(R"({{"login":"{}","password":"correct horse"}})", user);
@@ -750,6 +754,147 @@ TEST_F(ExhaustTest, ACrowdPipeliningPagesLeavesThePcItsFirstRequestAtOnce) {
   }
   EXPECT_EQ(first_request.wrong_status, 0);
   EXPECT_LT(first_request.took, 500ms);
+}
+
+TEST_F(ExhaustTest, ASignedInPhoneKeepsItsConnectionsBesideHalfRequestsOfACrowdAndEndlessHeadsOfThePc) {
+  constexpr int ADDRESSES = 250;
+  constexpr int REQUESTS = 80;
+  const char* phone_address = "127.0.0.252";
+  const std::string endless_head = "GET / HTTP/1.1\r\nhost: 127.0.0.1\r\nx: " + std::string(60'000, 'x');
+  for (const int pc_heads : {0, 4000}) {
+    SCOPED_TRACE(fmt::format("beside {} endless heads from the PC", pc_heads));
+    const TemporaryFolder data;
+    ServeProcess server(data.path(), {.open_files = 1024});
+    set_up(server.port());
+    const std::string cookie = sign_in_from(server.port(), phone_address);
+    // Its address is known once it has used its session; a browser opens the others then.
+    std::array<std::optional<TcpClient>, 3> phone;
+    for (auto& connection : phone) {
+      connection.emplace(server.port(), phone_address);
+      ASSERT_EQ(ask(*connection, signed_in_get("/api/me", cookie)).status, 200);
+    }
+
+    // Sign-ins whose bodies never come: they wait for room or for the rest of the body, within a pool task each.
+    std::vector<TcpClient> bodies;
+    for (int index = 0; index < 600; ++index) {
+      bodies.emplace_back(server.port(), crowd_address(index % ADDRESSES))
+          .send(post_head("/api/login", "", 8 << 10) + "{");
+    }
+    std::vector<TcpClient> pc;
+    for (int index = 0; index < pc_heads; ++index) pc.emplace_back(server.port()).send(endless_head);
+    // Heads that never end, from every address of the crowd in turn, the oldest closed as new ones come.
+    std::atomic<bool> flooding = true;
+    std::thread heads([&] {
+      std::deque<TcpClient> held;
+      for (int index = 0; flooding; ++index) {
+        held.emplace_back(server.port(), crowd_address(index % ADDRESSES))
+            .send("GET / HTTP/1.1\r\nhost: 127.0.0.1\r\nx: x");
+        if (held.size() > 600) held.pop_front();
+        std::this_thread::sleep_for(500us);
+      }
+    });
+    std::this_thread::sleep_for(1s);
+
+    // The first connection is kept; the browser opens the others again for each request, as it does when they close.
+    int answered = 0;
+    for (int request = 0; request < REQUESTS; ++request) {
+      std::optional<TcpClient>& connection = phone.at(request % 3);
+      if (request % 3 != 0) connection.emplace(server.port(), phone_address);
+      const int status = ask(*connection, signed_in_get("/api/me", cookie)).status;
+      answered += status == 200;
+      if (status == 0) connection.emplace(server.port(), phone_address);
+      std::this_thread::sleep_for(10ms);
+    }
+    flooding = false;
+    heads.join();
+    EXPECT_EQ(answered, REQUESTS);
+    EXPECT_EQ(ask(*phone[0], signed_in_get("/api/me", cookie)).status, 200) << "its first connection was kept";
+  }
+}
+
+TEST_F(ExhaustTest, ASignedInPhoneOpensNewConnectionsBesideACrowdWhoseSignInsWaitTheirTurn) {
+  ServeProcess server(app_data.path(), {.open_files = 1024});
+  set_up(server.port());
+  const char* phone_address = "127.0.0.252";
+  const std::string cookie = sign_in_from(server.port(), phone_address);
+  TcpClient first(server.port(), phone_address);
+  ASSERT_EQ(ask(first, signed_in_get("/api/me", cookie)).status, 200);
+
+  // Two at a time on each connection, so that each is busy with one, waiting for its hash, all along: none of them
+  // may be given up.
+  const Crowd crowd(
+      server.port(), 600,
+      [](int index) {
+        const std::string guess = fmt::format(R"({{"login":"guest{}","password":"a wrong guess"}})", index);
+        return post_head("/api/login", "", guess.size()) + guess + post_head("/api/login", "", guess.size()) + guess;
+      },
+      2);
+  std::this_thread::sleep_for(1s);
+  int answered = 0;
+  constexpr int REQUESTS = 20;
+  for (int request = 0; request < REQUESTS; ++request) {
+    TcpClient fresh(server.port(), phone_address);
+    answered += ask(fresh, signed_in_get("/api/me", cookie)).status == 200;
+  }
+  EXPECT_EQ(answered, REQUESTS);
+  EXPECT_LT(crowd.answered(401), 1200) << "no address was locked yet";
+  // So that the crowd need not wait for its last round of hashes.
+  server.kill();
+}
+
+TEST_F(ExhaustTest, OneAccountsManySessionsPushNoOtherPhoneOutOfTheSignedInLine) {
+  ServeProcess server(app_data.path());
+  set_up(server.port());
+  std::vector<std::string> owners;
+  {
+    Db db = must(open_db(database_path(app_data.path() / "Vendalune")));
+    must(insert_user(db, {"desk", "Desk", Role::Staff, must(hash_password("correct horse"))}, now_unix()));
+    // As many as 1,100 sign-ins of the owner would leave, without their hashes.
+    must(run_in_transaction(db, [&]() -> Result<void> {
+      for (int index = 0; index < 1100; ++index) {
+        const std::string token = to_base64_url(random_bytes(32));
+        TRY(db_execute(db, "INSERT INTO sessions(token_hash,user_id,created_at,last_seen) VALUES(?,1,?,?)",
+                       {token_hash(token), now_unix(), now_unix()}));
+        owners.push_back(fmt::format("cookie: vds={}\r\n", token));
+      }
+      return {};
+    }));
+  }
+  const char* phone_address = "127.0.0.252";
+  const std::string phone_cookie = sign_in_from(server.port(), phone_address, "desk");
+  TcpClient phone(server.port(), phone_address);
+  ASSERT_EQ(ask(phone, signed_in_get("/api/me", phone_cookie)).status, 200);
+
+  // Each of the owner's sessions is seen live once, after the phone's.
+  std::vector<std::thread> users;
+  std::atomic<int> seen = 0;
+  for (int thread = 0; thread < 10; ++thread) {
+    users.emplace_back([&, thread] {
+      TcpClient client(server.port(), crowd_address(thread));
+      for (std::size_t index = thread; index < owners.size(); index += 10) {
+        seen += ask(client, signed_in_get("/api/me", owners[index])).status == 200;
+      }
+    });
+  }
+  for (std::thread& thread : users) thread.join();
+  ASSERT_EQ(seen, 1100);
+
+  const Crowd crowd(server.port(), 240, [](int index) {
+    const std::string guess = fmt::format(R"({{"login":"guest{}","password":"a wrong guess"}})", index);
+    return post_head("/api/login", "", guess.size()) + guess;
+  });
+  // Until the listener has taken all of them in, which a sanitizer slows down.
+  std::this_thread::sleep_for(1s);
+  // The first request counts most: a lookup that found the session anonymous would make it known again.
+  Worst phone_me;
+  for (int request = 0; request < 5; ++request) {
+    phone_me.note(ask(phone, signed_in_get("/api/me", phone_cookie)), 200);
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(phone_me.wrong_status, 0);
+  EXPECT_LT(phone_me.took, 500ms) << milliseconds(phone_me.took) << " ms";
+  EXPECT_GT(crowd.answered(401), 20) << "the crowd was hashing all along";
+  server.kill();
 }
 
 TEST_F(ExhaustTest, OneAddressCannotTakeEveryConnection) {

@@ -26,8 +26,6 @@ constexpr int ANSWER_WAIT_MS = 10'000;
 constexpr char TAKEN = 't';
 constexpr char ENDING = 'e';
 
-std::optional<FolderClaim> claim;
-
 /// The address of the socket. A folder too deep for an address is reached through a descriptor of it.
 class SocketName {
  public:
@@ -104,8 +102,7 @@ Result<int> listen_at(const SocketName& name) {
 
 }  // namespace
 
-void open_door(FolderClaim held, const Path& data_dir, std::function<bool()> take_start) {
-  claim = std::move(held);
+void open_door(const Path& data_dir, std::function<bool()> take_start) {
   // Better a program that serves and cannot be brought forward than none.
   const auto listener = listen_at(SocketName(data_dir));
   if (!listener) {

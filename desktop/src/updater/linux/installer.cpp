@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/own_executable.h"
+#include "shell/single_instance.h"
 
 namespace vendalune {
 namespace {
@@ -43,6 +44,8 @@ Result<void> install_download(std::string_view download) {
 }
 
 void restart_program() {
+  // The claim would end with the call below, which closes it as it closes every other descriptor.
+  release_instance();
   if (const auto program = own_executable()) ::execl(program->c_str(), program->c_str(), nullptr);
   std::_Exit(EXIT_FAILURE);
 }

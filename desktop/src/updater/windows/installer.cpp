@@ -7,7 +7,7 @@
 #include "base/windows/win32.h"
 #include "shell/app_config.h"
 #include "shell/own_executable.h"
-#include "shell/windows/instance_claim.h"
+#include "shell/single_instance.h"
 
 namespace vendalune {
 namespace {
@@ -51,6 +51,8 @@ Result<void> install_download(std::string_view download) {
 }
 
 void restart_program() {
+  // Windows cannot replace a process by another, so the program that follows is a second start, which would otherwise
+  // hand over to this process.
   release_instance();
   const auto program = own_executable();
   std::_Exit(program && start_process(*program) ? EXIT_SUCCESS : EXIT_FAILURE);

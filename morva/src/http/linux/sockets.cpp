@@ -9,9 +9,10 @@ namespace vendalune {
 void prepare_to_listen(NativeSocket socket) {
   const int on = 1;
   setsockopt(static_cast<int>(socket), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+}
 
-  // A desktop session allows 1024 open files, which a crowd of connections would take from the database.
-  if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0) {
+void raise_open_file_limit() {
+  if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
   }

@@ -8,6 +8,9 @@ namespace vendalune {
 // listen on one port.
 void prepare_to_listen(NativeSocket) {}
 
+// Windows has no soft limit of open handles to raise.
+void raise_open_file_limit() {}
+
 // Sockets are handles, which a process may have millions of; the listener takes its bound on connections from this.
 std::size_t open_file_limit() {
   return 16384;
