@@ -1,4 +1,5 @@
 #include "accounts/sessions.h"
+#include "accounts/throttle.h"
 #include "base/text.h"
 #include "support/app.h"
 #include "support/tcp_client.h"
@@ -106,6 +107,25 @@ TEST_F(LoginTest, ALockHoldsForTheAddressAndTheLoginUntilItsOldestFailureAgesOut
 
   sql("UPDATE login_fail SET at = ? WHERE rowid <= 2", {now_unix() - 900});
   EXPECT_EQ(attempt("127.0.0.1", "owner").status, 200);
+}
+
+TEST_F(LoginTest, AnAddressCountsAsFailingForTheThrottlesWindowAfterAFailureOrALock) {
+  const auto attempt = [&](const char* peer, const char* login, std::string_view password) {
+    return visitor().from(peer).post("/api/login", write_json(JsonObject{{"login", login}, {"password", password}}));
+  };
+  ASSERT_EQ(attempt("10.0.0.31", "staff", "wrong").status, 401);
+  ASSERT_EQ(attempt("10.0.0.32", "staff", PASSWORD).status, 200);
+  for (int count = 0; count < 5; ++count) attempt("10.0.0.33", "owner", "wrong");
+  sql("DELETE FROM login_fail WHERE key = 'ip:10.0.0.33'");
+  ASSERT_EQ(attempt("10.0.0.34", "owner", PASSWORD).status, 429);
+
+  const UnixTime now = now_unix();
+  for (const auto& [peer, failed] :
+       {std::pair{"10.0.0.31", true}, {"10.0.0.32", false}, {"10.0.0.34", true}, {"10.0.0.35", false}}) {
+    SCOPED_TRACE(peer);
+    EXPECT_EQ(has_failed_sign_in_lately(peer, now), failed);
+    EXPECT_FALSE(has_failed_sign_in_lately(peer, now + 900));
+  }
 }
 
 TEST_F(LoginTest, APasswordThatIsReplacedWhileItIsBeingVerifiedLetsNobodyIn) {

@@ -1,6 +1,8 @@
 // Writes while another program holds the database's write lock.
 #include <chrono>
 #include <future>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "db/writer_queue.h"
@@ -102,6 +104,35 @@ TEST(WriterQueueTest, TurnsGoInOrderOfComingAndOneWhoGivesUpLeavesItsPlace) {
   for (int index : {0, 2, 3}) EXPECT_TRUE(writers[index].get());
   EXPECT_EQ(order, (std::vector{1, 3, 4}));
   EXPECT_TRUE(queue.wait_for_turn(steady_clock::now()));
+}
+
+TEST(WriterQueueTest, ThePcGoesFirstThenTheAddressesTakeTurns) {
+  WriterQueue queue;
+  std::mutex mutex;
+  std::vector<std::string> order;
+  const auto writer = [&](std::string name, bool this_pc, std::string address) {
+    return std::async(std::launch::async, [&, name, this_pc, address] {
+      const WritingFor writing(this_pc, address);
+      const WriterQueue::Turn turn = queue.wait_for_turn(steady_clock::now() + 60s);
+      const std::lock_guard lock(mutex);
+      order.push_back(name);
+    });
+  };
+
+  WriterQueue::Turn current = queue.wait_for_turn(steady_clock::now() + 60s);
+  ASSERT_TRUE(current);
+  const std::tuple<const char*, bool, const char*> writers[] = {
+      {"flood 1", false, "127.0.0.2"}, {"flood 2", false, "127.0.0.2"}, {"flood 3", false, "127.0.0.2"},
+      {"other", false, "127.0.0.3"},   {"pc", true, "127.0.0.1"},
+  };
+  std::vector<std::future<void>> waiting;
+  for (const auto& [name, this_pc, address] : writers) {
+    waiting.push_back(writer(name, this_pc, address));
+    while (queue.waiting() < waiting.size()) std::this_thread::sleep_for(1ms);
+  }
+  current.reset();
+  for (auto& done : waiting) done.get();
+  EXPECT_EQ(order, (std::vector<std::string>{"pc", "flood 1", "other", "flood 2", "flood 3"}));
 }
 
 }  // namespace

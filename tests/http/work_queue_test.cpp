@@ -129,9 +129,52 @@ TEST(WorkQueueTest, TheLineOfAnonymousWorkIsBoundedButNotThatOfTheOthers) {
   for (int index = 0; index < 10; ++index) EXPECT_TRUE(queue.submit(Asker::SignedIn, "e", log.task("signed in")));
   EXPECT_EQ(log.ran(10).size(), 10U);
 
+  EXPECT_TRUE(queue.submit(Asker::SigningIn, "d", log.task("sign-ins wait in a line of their own")));
+
   gate.open();
-  EXPECT_EQ(log.ran(12).size(), 12U);
+  EXPECT_EQ(log.ran(13).size(), 13U);
   EXPECT_TRUE(queue.submit(Asker::Anonymous, "d", log.task("later")));
+}
+
+TEST(WorkQueueTest, SignedInAddressesTakeTurnsAndRunAFewTasksEachAtOnce) {
+  Gate gate;
+  Log log;
+  WorkQueue queue({.signed_in_per_address = 2});
+  for (const char* name : {"flood 1", "flood 2", "flood 3"}) queue.submit(Asker::SignedIn, "flood", gate.task(name));
+  EXPECT_THAT(gate.started(3), ElementsAre("flood 1", "flood 2"));
+  queue.submit(Asker::SignedIn, "other", log.task("other"));
+  EXPECT_THAT(log.ran(1), ElementsAre("other"));
+  gate.open();
+  EXPECT_EQ(gate.started(3).size(), 3U);
+
+  Gate busy;
+  Log turns;
+  WorkQueue one_thread({.max_threads = 1});
+  one_thread.submit(Asker::ThisPc, "127.0.0.1", busy.task("pc"));
+  ASSERT_EQ(busy.started(1).size(), 1U);
+  for (const char* name : {"flood 1", "flood 2", "flood 3"})
+    one_thread.submit(Asker::SignedIn, "flood", turns.task(name));
+  one_thread.submit(Asker::SignedIn, "other", turns.task("other"));
+  busy.open();
+  EXPECT_THAT(turns.ran(4), ElementsAre("flood 1", "other", "flood 2", "flood 3"));
+}
+
+TEST(WorkQueueTest, SignInsHaveThreadsOfTheirOwnAndNewcomersGoFirst) {
+  Gate gate;
+  Log log;
+  WorkQueue queue({.anonymous_running = 1, .sign_ins_running = 1});
+  queue.submit(Asker::SigningIn, "guesser", gate.task("hashing"));
+  ASSERT_EQ(gate.started(1).size(), 1U);
+  queue.submit(Asker::Anonymous, "phone", log.task("page"));
+  EXPECT_THAT(log.ran(1), ElementsAre("page")) << "a page waits for no hash";
+
+  for (const char* source : {"failed 1", "failed 2"})
+    queue.submit(Asker::SigningInAfterFailures, source, log.task(source));
+  queue.submit(Asker::SigningIn, "newcomer", log.task("newcomer"));
+  queue.submit(Asker::SigningIn, "newcomer", log.task("newcomer again"));
+  gate.open();
+  EXPECT_THAT(log.ran(5), ElementsAre("page", "newcomer", "failed 1", "failed 2", "newcomer again"))
+      << "one sign-in of a newcomer at a time goes first";
 }
 
 TEST(WorkQueueTest, TheCrowdsShareOfTheCoresLeavesHashesForThePc) {

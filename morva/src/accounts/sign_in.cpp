@@ -96,7 +96,14 @@ Result<SignIn> check_login(Db& db, const JsonObject& body, std::string_view clie
       return clear_failures(db, login_throttle_key(login));
     });
   };
-  TRY(run_throttled(db, {fmt::format("ip:{}", client_ip), login_throttle_key(login)}, attempt));
+  const auto outcome = run_throttled(db, {fmt::format("ip:{}", client_ip), login_throttle_key(login)}, attempt);
+  if (!outcome) {
+    const HttpStatus status = outcome.error().status;
+    if (status == HttpStatus::Unauthorized || status == HttpStatus::TooManyRequests) {
+      note_failed_sign_in(client_ip, now_unix());
+    }
+    return Failure(outcome.error());
+  }
   return sign_in;
 }
 

@@ -1,6 +1,8 @@
 #include "accounts/throttle.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 #include "db/transaction.h"
 
@@ -9,6 +11,41 @@ namespace {
 
 constexpr UnixTime WINDOW = 900;
 constexpr std::int64_t MAX_FAILURES = 5;
+/// The addresses whose failed sign-ins are remembered in memory: each costs some tens of bytes.
+constexpr std::size_t MOST_FAILING_ADDRESSES = 1 << 16;
+
+/// The last failed sign-in of each address that has failed lately.
+class FailingAddresses {
+ public:
+  void note(std::string_view address, UnixTime now) {
+    const std::scoped_lock lock(mutex_);
+    if (last_failure_.size() >= MOST_FAILING_ADDRESSES && now > swept_) {
+      swept_ = now;
+      std::erase_if(last_failure_, [&](const auto& entry) { return entry.second <= now - WINDOW; });
+    }
+    // A crowd of more addresses than this only makes a few of its own look new again.
+    if (last_failure_.size() >= MOST_FAILING_ADDRESSES) last_failure_.erase(last_failure_.begin());
+    last_failure_.insert_or_assign(std::string(address), now);
+  }
+
+  bool has_failed(std::string_view address, UnixTime now) const {
+    const std::scoped_lock lock(mutex_);
+    const auto found = last_failure_.find(std::string(address));
+    return found != last_failure_.end() && found->second > now - WINDOW;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::unordered_map<std::string, UnixTime> last_failure_;
+  /// When the failures past the window were last forgotten: at most once a second, however large the crowd.
+  UnixTime swept_ = 0;
+};
+
+FailingAddresses& failing_addresses() {
+  // Never destroyed, as a pool thread may still be signing in while the process ends.
+  static auto* const addresses = new FailingAddresses();
+  return *addresses;
+}
 
 /// The rows that an attempt has written as its failures before it was made.
 using HeldFailures = std::vector<std::int64_t>;
@@ -65,6 +102,14 @@ Result<void> run_throttled(Db& db, const std::vector<ThrottleKey>& keys,
   // A row that stays counts one failure too many for a while, which errs on the safe side.
   std::ignore = release(db, held);
   return outcome;
+}
+
+void note_failed_sign_in(std::string_view address, UnixTime now) {
+  failing_addresses().note(address, now);
+}
+
+bool has_failed_sign_in_lately(std::string_view address, UnixTime now) {
+  return failing_addresses().has_failed(address, now);
 }
 
 Result<void> clear_failures(Db& db, const ThrottleKey& key) {

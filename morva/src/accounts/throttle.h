@@ -25,4 +25,12 @@ Result<void> run_throttled(Db& db, const std::vector<ThrottleKey>& keys,
 
 Result<void> clear_failures(Db& db, const ThrottleKey& key);
 
+/// Remembers, in memory, that a sign-in from `address` failed or was refused as locked. Any thread may call it.
+void note_failed_sign_in(std::string_view address, UnixTime now);
+
+/// Whether a sign-in from `address` has failed within the throttle's window, as far as this process remembers: it
+/// reads no database, so that it may judge a request before the request waits for anything. It remembers tens of
+/// thousands of addresses, and forgets some beyond them. Any thread may call it.
+bool has_failed_sign_in_lately(std::string_view address, UnixTime now);
+
 }  // namespace vendalune

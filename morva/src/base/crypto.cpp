@@ -6,8 +6,8 @@
 #include <array>
 #include <semaphore>
 #include <stdexcept>
-#include <thread>
 
+#include "base/cores.h"
 #include "base/text.h"
 
 namespace vendalune {
@@ -107,7 +107,7 @@ std::optional<std::string> from_base64(std::string_view text) {
 }
 
 std::size_t password_hashes_at_once() {
-  return std::max<std::size_t>(1, std::thread::hardware_concurrency() / 4) + 2;
+  return crowd_share_of_cores() + 2;
 }
 
 Result<std::string> hash_password(std::string_view password) {

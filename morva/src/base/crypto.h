@@ -30,7 +30,7 @@ std::string to_base64_url(std::string_view bytes);
 std::optional<std::string> from_base64(std::string_view text);
 
 /// The hashes and verifications that run at once; more wait for their turn, so that their memory stays bounded. The
-/// anonymous work of the crowd may run on a quarter of the cores (`default_anonymous_running`): this leaves two more
+/// crowd's sign-ins may hash on a quarter of the usable cores at once (`crowd_share_of_cores`): this leaves two more
 /// for the PC and the staff, whatever the crowd does.
 std::size_t password_hashes_at_once();
 

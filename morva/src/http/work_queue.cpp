@@ -1,11 +1,11 @@
 #include "http/work_queue.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -16,72 +16,188 @@ namespace {
 
 using Task = std::function<void()>;
 
-/// The anonymous tasks of one address.
-struct Line {
-  std::deque<Task> tasks;
-  bool running = false;
+/// Tasks that take turns by address, each address running at most a few of its own at once.
+class Turns {
+ public:
+  explicit Turns(std::size_t per_address) : per_address_(per_address) {}
+
+  /// The tasks that could run now, were there threads and room.
+  std::size_t runnable() const { return runnable_; }
+
+  /// Whether the address has a task here, waiting or running.
+  bool has(std::string_view source) const { return lines_.contains(std::string(source)); }
+
+  void push(std::string_view source, Task task) {
+    const auto [place, added] = lines_.try_emplace(std::string(source));
+    Line& line = place->second;
+    const std::size_t before = runnable_of(line);
+    line.tasks.push_back(std::move(task));
+    changed(place->first, line, before);
+  }
+
+  /// The first task of the address whose turn it is, which then waits behind the others. Only when `runnable()`.
+  Task take(std::string& source) {
+    source = std::move(ready_.front());
+    ready_.pop_front();
+    Line& line = lines_.at(source);
+    const std::size_t before = runnable_of(line);
+    Task task = std::move(line.tasks.front());
+    line.tasks.pop_front();
+    ++line.running;
+    runnable_ -= before;
+    runnable_ += runnable_of(line);
+    if (runnable_of(line) > 0) ready_.push_back(source);
+    return task;
+  }
+
+  void finish(const std::string& source) {
+    const auto place = lines_.find(source);
+    Line& line = place->second;
+    const std::size_t before = runnable_of(line);
+    --line.running;
+    changed(source, line, before);
+    if (line.running == 0 && line.tasks.empty()) lines_.erase(place);
+  }
+
+ private:
+  struct Line {
+    std::deque<Task> tasks;
+    std::size_t running = 0;
+  };
+
+  std::size_t runnable_of(const Line& line) const {
+    return std::min(line.tasks.size(), per_address_ - std::min(per_address_, line.running));
+  }
+
+  /// An address that could run nothing before and can now takes its place at the back.
+  void changed(const std::string& source, const Line& line, std::size_t before) {
+    const std::size_t after = runnable_of(line);
+    runnable_ = runnable_ - before + after;
+    if (before == 0 && after > 0) ready_.push_back(source);
+  }
+
+  std::size_t per_address_;
+  std::unordered_map<std::string, Line> lines_;
+  /// The addresses with a task that may run, in the order of their turns.
+  std::deque<std::string> ready_;
+  std::size_t runnable_ = 0;
 };
 
-}  // namespace
+/// Anonymous work of one kind: how much of it runs and waits.
+struct Bounded {
+  std::size_t running = 0;
+  std::size_t waiting = 0;
+};
 
-std::size_t default_anonymous_running() {
-  return std::max<std::size_t>(1, std::thread::hardware_concurrency() / 4);
-}
+/// Where a task that runs came from.
+enum class Lane { ThisPc, SignedIn, Anonymous, SigningIn, SigningInAfterFailures };
+
+}  // namespace
 
 struct WorkQueue::Shared {
   explicit Shared(WorkQueueLimits given) : limits(given) {}
 
+  std::size_t room(const Bounded& kind, std::size_t most) const { return most - std::min(most, kind.running); }
+
+  std::size_t sign_ins_runnable() const { return signing_in.runnable() + signing_in_after_failures.runnable(); }
+
   /// The tasks that a free thread could take now.
   std::size_t runnable() const {
-    const std::size_t room = limits.anonymous_running - std::min(limits.anonymous_running, anonymous_running);
-    return this_pc.size() + signed_in.size() + std::min(turns.size(), room);
+    return this_pc.size() + signed_in.runnable() +
+           std::min(anonymous.runnable(), room(anonymous_count, limits.anonymous_running)) +
+           std::min(sign_ins_runnable(), room(sign_in_count, limits.sign_ins_running));
   }
 
-  /// The next task in the order of service, with the address whose turn it is, if it is anonymous.
-  std::pair<Task, std::optional<std::string>> take() {
-    for (std::deque<Task>* line : {&this_pc, &signed_in}) {
-      if (line->empty()) continue;
-      Task task = std::move(line->front());
-      line->pop_front();
-      return {std::move(task), std::nullopt};
+  struct Taken {
+    Task task;
+    Lane lane;
+    std::string source;
+  };
+
+  /// The next task in the order of service. Only when `runnable()`.
+  Taken take() {
+    Taken taken;
+    if (!this_pc.empty()) {
+      taken.task = std::move(this_pc.front());
+      this_pc.pop_front();
+      taken.lane = Lane::ThisPc;
+    } else if (signed_in.runnable() > 0) {
+      taken.task = signed_in.take(taken.source);
+      taken.lane = Lane::SignedIn;
+    } else if (anonymous.runnable() > 0 && room(anonymous_count, limits.anonymous_running) > 0) {
+      taken.task = anonymous.take(taken.source);
+      taken.lane = Lane::Anonymous;
+      start(anonymous_count);
+    } else {
+      const bool first = signing_in.runnable() > 0;
+      taken.task = (first ? signing_in : signing_in_after_failures).take(taken.source);
+      taken.lane = first ? Lane::SigningIn : Lane::SigningInAfterFailures;
+      start(sign_in_count);
     }
-    std::string source = std::move(turns.front());
-    turns.pop_front();
-    Line& line = anonymous[source];
-    Task task = std::move(line.tasks.front());
-    line.tasks.pop_front();
-    line.running = true;
-    ++anonymous_running;
-    --anonymous_waiting;
-    return {std::move(task), std::move(source)};
+    return taken;
+  }
+
+  static void start(Bounded& kind) {
+    ++kind.running;
+    --kind.waiting;
   }
 
   /// The address may take its next turn, behind those that wait already.
-  void finish_turn(const std::string& source) {
-    --anonymous_running;
-    const auto line = anonymous.find(source);
-    line->second.running = false;
-    if (line->second.tasks.empty()) {
-      anonymous.erase(line);
-    } else {
-      turns.push_back(source);
+  void finish(const Taken& taken) {
+    switch (taken.lane) {
+      case Lane::ThisPc: break;
+      case Lane::SignedIn: signed_in.finish(taken.source); break;
+      case Lane::Anonymous:
+        anonymous.finish(taken.source);
+        --anonymous_count.running;
+        break;
+      case Lane::SigningIn:
+      case Lane::SigningInAfterFailures:
+        (taken.lane == Lane::SigningIn ? signing_in : signing_in_after_failures).finish(taken.source);
+        --sign_in_count.running;
+        break;
     }
     if (runnable() > 0) wake.notify_one();
+  }
+
+  /// False when the line of that kind is full.
+  bool push(Asker asker, std::string_view source, Task task) {
+    switch (asker) {
+      case Asker::ThisPc: this_pc.push_back(std::move(task)); return true;
+      case Asker::SignedIn: signed_in.push(source, std::move(task)); return true;
+      case Asker::Anonymous: return push_bounded(anonymous_count, anonymous, source, std::move(task));
+      case Asker::SigningIn: {
+        // A newcomer signs in once at a time: a second sign-in of the address waits with those that failed, so that
+        // no address can take more than one turn among the newcomers.
+        Turns& turns = signing_in.has(source) ? signing_in_after_failures : signing_in;
+        return push_bounded(sign_in_count, turns, source, std::move(task));
+      }
+      case Asker::SigningInAfterFailures:
+        return push_bounded(sign_in_count, signing_in_after_failures, source, std::move(task));
+    }
+    return false;
+  }
+
+  bool push_bounded(Bounded& kind, Turns& turns, std::string_view source, Task task) {
+    if (kind.waiting >= limits.anonymous_waiting) return false;
+    ++kind.waiting;
+    turns.push(source, std::move(task));
+    return true;
   }
 
   void work() {
     constexpr std::chrono::seconds patience(10);
     std::unique_lock lock(mutex);
     while (wake.wait_for(lock, patience, [&] { return closed || runnable() > 0; }) && !closed) {
-      auto [task, source] = take();
+      Taken taken = take();
       ++busy;
       lock.unlock();
-      task();
+      taken.task();
       // Outside the lock, because what the task owned may include this queue.
-      task = nullptr;
+      taken.task = nullptr;
       lock.lock();
       --busy;
-      if (source) finish_turn(*source);
+      finish(taken);
     }
     --threads;
   }
@@ -90,12 +206,12 @@ struct WorkQueue::Shared {
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<Task> this_pc;
-  std::deque<Task> signed_in;
-  std::unordered_map<std::string, Line> anonymous;
-  /// The addresses with an anonymous task that may run as soon as there is room, in the order of their turns.
-  std::deque<std::string> turns;
-  std::size_t anonymous_waiting = 0;
-  std::size_t anonymous_running = 0;
+  Turns signed_in{limits.signed_in_per_address};
+  Turns anonymous{1};
+  Turns signing_in{1};
+  Turns signing_in_after_failures{1};
+  Bounded anonymous_count;
+  Bounded sign_in_count;
   std::size_t threads = 0;
   std::size_t busy = 0;
   bool closed = false;
@@ -112,18 +228,7 @@ WorkQueue::~WorkQueue() {
 bool WorkQueue::submit(Asker asker, std::string_view source, std::function<void()> task) {
   Shared& shared = *shared_;
   const std::scoped_lock lock(shared.mutex);
-  switch (asker) {
-    case Asker::ThisPc: shared.this_pc.push_back(std::move(task)); break;
-    case Asker::SignedIn: shared.signed_in.push_back(std::move(task)); break;
-    case Asker::Anonymous: {
-      if (shared.anonymous_waiting >= shared.limits.anonymous_waiting) return false;
-      Line& line = shared.anonymous[std::string(source)];
-      line.tasks.push_back(std::move(task));
-      ++shared.anonymous_waiting;
-      if (!line.running && line.tasks.size() == 1) shared.turns.emplace_back(source);
-      break;
-    }
-  }
+  if (!shared.push(asker, source, std::move(task))) return false;
   if (shared.runnable() == 0) return true;
   shared.wake.notify_one();
   if (shared.runnable() <= shared.threads - shared.busy || shared.threads == shared.limits.max_threads) return true;

@@ -1,7 +1,9 @@
 // The threads that run the work behind requests, and the order in which that work waits for them. Work is served by
 // who asks for it: the PC first, then whoever has signed in, then anybody. Anonymous work may hold only a few
 // threads at once, and one per address, and only so many of it may wait: so a crowd that needs no session can take
-// neither the machine's cores, nor the threads, nor the place in line that the PC and the staff need.
+// neither the machine's cores, nor the threads, nor the place in line that the PC and the staff need. Sign-ins, each
+// a password's hash, have a line and a few threads of their own, so that a crowd guessing passwords never holds up a
+// page or a refusal; and in it an address that has not failed lately goes ahead of those that have.
 // Any thread may submit.
 #pragma once
 
@@ -10,25 +12,43 @@
 #include <memory>
 #include <string_view>
 
+#include "base/cores.h"
+
 namespace vendalune {
 
-/// Who asks for a piece of work, in the order in which they are served.
-enum class Asker { ThisPc, SignedIn, Anonymous };
+/// Who asks for a piece of work, and for what: in the order in which they are served.
+enum class Asker {
+  ThisPc,
+  SignedIn,
+  /// Anybody, for work that needs no password's hash: a page, or the refusal of a session that has ended.
+  Anonymous,
+  /// Anybody, to sign in, from an address whose sign-ins have not failed lately; but only one at a time of each
+  /// address, whose others wait with...
+  SigningIn,
+  /// ... and from one whose sign-ins have.
+  SigningInAfterFailures,
+};
 
-/// A few cores, so that the crowd's sign-ins, each a hash of tens of milliseconds, leave the rest of the machine free.
-std::size_t default_anonymous_running();
+/// A few cores, so that the crowd's pages and refusals leave the rest of the machine free.
+inline std::size_t default_anonymous_running() {
+  return crowd_share_of_cores();
+}
 
 struct WorkQueueLimits {
   std::size_t max_threads = 512;
-  /// Anonymous tasks that run at once.
+  /// The tasks of one signed-in address that run at once: a page's few requests side by side, but never a flood.
+  std::size_t signed_in_per_address = 2;
+  /// Anonymous tasks that run at once, other than sign-ins.
   std::size_t anonymous_running = default_anonymous_running();
-  /// Anonymous tasks that wait at once; a further one is refused.
+  /// Sign-ins that run at once: so many hashes of the crowd, and no more, share the cores with everybody else.
+  std::size_t sign_ins_running = crowd_share_of_cores();
+  /// Anonymous tasks, and sign-ins, that may each wait at once; a further one is refused.
   std::size_t anonymous_waiting = 4096;
 };
 
 /// A thread is started whenever a task could run and no thread is free, up to `max_threads`; it retires when it has
-/// been idle for a while. Tasks of the same asker run in the order they came, but anonymous ones take turns by
-/// address, so that no address waits behind the tasks of another.
+/// been idle for a while. The PC's tasks run in the order they came; all others take turns by address, so that no
+/// address waits behind the tasks of another.
 class WorkQueue {
  public:
   explicit WorkQueue(WorkQueueLimits limits = {});
@@ -38,8 +58,8 @@ class WorkQueue {
   /// unrun once no thread is left.
   ~WorkQueue();
 
-  /// `source` is the address that asks, by which anonymous work takes turns. `task` must not throw. False, and
-  /// `task` dropped unrun, when the line of anonymous work is full.
+  /// `source` is the address that asks, by which work takes turns. `task` must not throw. False, and `task` dropped
+  /// unrun, when the line of its kind of anonymous work is full.
   bool submit(Asker asker, std::string_view source, std::function<void()> task);
 
  private:

@@ -1,8 +1,10 @@
 #include "server/server.h"
 
 #include "accounts/live_sessions.h"
+#include "accounts/throttle.h"
 #include "base/folder_claim.h"
 #include "bookings/line_window.h"
+#include "db/writer_queue.h"
 #include "report/origin.h"
 #include "routes/cookies.h"
 #include "routes/served_file.h"
@@ -22,6 +24,11 @@ std::string_view refusal_code(HttpStatus status) {
   }
 }
 
+/// The routes whose work is a password's hash, which anybody may ask for.
+bool is_sign_in(std::string_view path) {
+  return path == "/api/login" || path == "/api/setup" || path == "/api/reset-owner";
+}
+
 class Application final : public Service {
  public:
   explicit Application(std::shared_ptr<AppState> state) : state_(std::move(state)) {}
@@ -35,8 +42,10 @@ class Application final : public Service {
   Asker asker_of(const Request& head) override {
     if (side_of_peer(head.peer) == Side::ThisPc) return Asker::ThisPc;
     const auto token = read_cookie(head.headers, SESSION_COOKIE);
-    if (token && live_sessions().is_live_from(token_hash(*token), head.peer, now_unix())) return Asker::SignedIn;
-    return Asker::Anonymous;
+    const UnixTime now = now_unix();
+    if (token && live_sessions().is_live_from(token_hash(*token), head.peer, now)) return Asker::SignedIn;
+    if (!is_sign_in(head.path)) return Asker::Anonymous;
+    return has_failed_sign_in_lately(head.peer, now) ? Asker::SigningInAfterFailures : Asker::SigningIn;
   }
 
   bool holds_live_session(const std::string& address) override {
@@ -53,7 +62,11 @@ class Application final : public Service {
     return route.row && route.row->body.before_sign_in;
   }
 
-  Response respond(const Request& request) override { return request_middleware(*state_, request, Patience::Wait); }
+  /// Its writes wait their turn by the address that asks, as its work did.
+  Response respond(const Request& request) override {
+    const WritingFor writer(side_of_peer(request.peer) == Side::ThisPc, request.peer);
+    return request_middleware(*state_, request, Patience::Wait);
+  }
 
   /// For a head that could not be read there is nothing to say; a body that found no room is asked to come later,
   /// one that came too slowly is told so, and one that broke off is one that could not be read.

@@ -17,6 +17,7 @@
 #include "base/text.h"
 #include "db/transaction.h"
 #include "support/app.h"
+#include "support/hostel.h"
 #include "support/linux/serve_process.h"
 #include "support/tcp_client.h"
 
@@ -50,8 +51,10 @@ using Clock = std::chrono::steady_clock;
 /// What a crowd of heads may add to the server's footprint, and what it may leave behind once it has gone.
 constexpr std::int64_t HEAD_MEMORY_BOUND_KIB = 48 << 10;
 
+/// From 127.0.0.2 to 127.0.0.241, then from 127.0.1.0 on, which leaves the phones the rest of 127.0.0.x.
 std::string crowd_address(int index) {
-  return fmt::format("127.0.0.{}", 2 + index);
+  if (index < 240) return fmt::format("127.0.0.{}", 2 + index);
+  return fmt::format("127.0.{}.{}", 1 + (index - 240) / 256, (index - 240) % 256);
 }
 
 /// Sets the property up with the owner "o", and gives the "cookie: ..." line of the owner's session.
@@ -154,21 +157,25 @@ struct Worst {
 /// ends; a few threads share them.
 class Crowd {
  public:
-  /// Each request of `request_of` may be several, pipelined: `replies` is how many replies it gets.
-  Crowd(std::uint16_t port, int count, const std::function<std::string(int)>& request_of, int replies = 1) {
+  /// Each request of `request_of` may be several, pipelined: `replies` is how many replies it gets. The connections
+  /// come from `addresses` addresses in turn.
+  Crowd(std::uint16_t port, int count, const std::function<std::string(int)>& request_of, int replies = 1,
+        int addresses = 240)
+      : unanswered_addresses_(addresses), first_answers_(static_cast<std::size_t>(addresses)) {
     constexpr int THREADS = 12;
     for (int thread = 0; thread < THREADS; ++thread) {
-      std::vector<std::pair<TcpClient, std::string>> clients;
+      std::vector<std::tuple<TcpClient, std::string, int>> clients;
       for (int index = thread; index < count; index += THREADS) {
-        clients.emplace_back(TcpClient(port, crowd_address(index % 240)), request_of(index));
+        clients.emplace_back(TcpClient(port, crowd_address(index % addresses)), request_of(index), index % addresses);
       }
       threads_.emplace_back([this, replies, clients = std::move(clients)]() mutable {
         while (!stop_) {
-          for (auto& [client, request] : clients) client.send(request);
-          for (auto& [client, request] : clients) {
+          for (auto& [client, request, address] : clients) client.send(request);
+          for (auto& [client, request, address] : clients) {
             for (int reply = 0; reply < replies; ++reply) {
               const int status = parse_reply(client.receive_reply()).status;
               if (status > 0 && status < 600) ++answered_.at(status);
+              if (status > 0 && !first_answers_[address].exchange(true)) note_first_answer();
             }
           }
         }
@@ -184,7 +191,22 @@ class Crowd {
 
   int answered(int status) const { return answered_.at(status); }
 
+  /// Whether every address has had an answer, and so a sign-in crowd has guessed once from each.
+  bool has_gone_round() const { return unanswered_addresses_ == 0; }
+  /// From the crowd's start until the last address had its first answer; only once it has gone round.
+  Clock::duration first_round() const { return first_round_; }
+
  private:
+  /// Every first answer notes the time before it is counted, so the last one's time is in when the count ends.
+  void note_first_answer() {
+    first_round_ = Clock::now() - start_;
+    --unanswered_addresses_;
+  }
+
+  const Clock::time_point start_ = Clock::now();
+  std::atomic<int> unanswered_addresses_;
+  std::vector<std::atomic<bool>> first_answers_;
+  std::atomic<Clock::duration> first_round_{};
   std::atomic<bool> stop_ = false;
   /// By status.
   std::array<std::atomic<int>, 600> answered_{};
@@ -456,6 +478,259 @@ TEST_F(ExhaustTest, AnonymousSignInsInALoopHoldUpNeitherThePcNorASignedInPhone) 
   EXPECT_GT(guesses, 50) << "the crowd was hashing all along";
   EXPECT_LT(guesses, 1200) << "no address was locked yet";
 }
+
+/// The owner adds a user with the owner's password, so that each device of a test may sign in as a user of its own.
+void add_user(std::uint16_t port, const std::string& owner_cookie, std::string_view login, std::string_view role) {
+  TcpClient pc(port);
+  const std::string user =
+      fmt::format(R"({{"name":"{0}","login":"{0}","role":"{1}","password":"correct horse"}})", login, role);
+  pc.send(post_head("/api/users", owner_cookie, user.size()) + user);
+  const Reply added = parse_reply(pc.receive_reply());
+  if (added.status != 201 && added.status != 200) throw std::runtime_error("add user: " + added.summary());
+}
+
+std::string sign_in_request(std::string_view login) {
+  const std::string body = fmt::format(R"({{"login":"{}","password":"correct horse"}})", login);
+  return post_head("/api/login", "", body.size()) + body;
+}
+
+/// Each connection of the crowd guesses a password of its own login, in a loop.
+std::string guess(int index) {
+  const std::string body = fmt::format(R"({{"login":"guest{}","password":"a wrong guess"}})", index);
+  return post_head("/api/login", "", body.size()) + body;
+}
+
+struct SignInCrowdCase {
+  int cores;
+  int addresses;
+  int connections;
+  /// Whether a newcomer's sign-in is measured too, which waits for the crowd's first round.
+  bool signs_in;
+};
+
+class SignInCrowdTest : public ExhaustTest, public testing::WithParamInterface<SignInCrowdCase> {};
+
+TEST_P(SignInCrowdTest, NewcomersGetThePageTheEndOfTheirSessionAndSoonTheirSignIn) {
+  const auto [cores, addresses, connections, signs_in] = GetParam();
+  ServeProcess server(app_data.path(), {.cores = cores});
+  const std::string pc_cookie = set_up(server.port());
+  add_user(server.port(), pc_cookie, "p", "staff");
+  const std::string ended = sign_in_from(server.port(), "127.0.0.251", "p");
+  {
+    TcpClient phone(server.port(), "127.0.0.251");
+    ASSERT_EQ(ask(phone, post_head("/api/logout", ended, 0)).status, 200);
+  }
+  TcpClient pc(server.port());
+
+  const Crowd crowd(server.port(), connections, guess, 1, addresses);
+  // Until the listener has taken all of them in, which a sanitizer slows down.
+  std::this_thread::sleep_for(1s);
+  Worst page;
+  Worst refusal;
+  Worst pc_me;
+  Worst pc_sign_in;
+  Worst sign_in_in_first_round;
+  Worst sign_in_after;
+  int signed_in_after = 0;
+  int round = 0;
+  const auto start = Clock::now();
+  // A round on one core takes some seconds: the bound keeps a server that never gets round from hanging the test.
+  const auto give_up = start + 60s;
+  auto end = signs_in ? give_up : start + 3s;
+  while (Clock::now() < end) {
+    TcpClient fresh_page(server.port(), "127.0.0.250");
+    page.note(ask(fresh_page, "GET /login HTTP/1.1\r\nhost: 127.0.0.1\r\n\r\n"), 200);
+    TcpClient fresh_refusal(server.port(), "127.0.0.251");
+    refusal.note(ask(fresh_refusal, signed_in_get("/api/me", ended)), 401);
+    pc_me.note(ask(pc, signed_in_get("/api/me", pc_cookie)), 200);
+    // Now and then, as its hashes would slow the crowd's round down.
+    if (++round % 4 == 0) pc_sign_in.note(ask(pc, sign_in_request("p")), 200);
+    if (signs_in) {
+      const bool gone_round = crowd.has_gone_round();
+      TcpClient newcomer(server.port(), "127.0.0.252");
+      const Timed sign_in = ask(newcomer, sign_in_request("p"));
+      (gone_round ? sign_in_after : sign_in_in_first_round).note(sign_in, 200);
+      signed_in_after += gone_round;
+      if (gone_round && end == give_up) end = Clock::now() + 2s;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  const int guesses = crowd.answered(401);
+  for (const auto& [name, worst] : {std::pair{"page_ms", page},
+                                    {"refusal_ms", refusal},
+                                    {"pc_ms", pc_me},
+                                    {"pc_sign_in_ms", pc_sign_in},
+                                    {"sign_in_in_first_round_ms", sign_in_in_first_round},
+                                    {"sign_in_after_ms", sign_in_after}}) {
+    RecordProperty(name, std::to_string(milliseconds(worst.took)));
+  }
+  if (crowd.has_gone_round()) RecordProperty("first_round_ms", std::to_string(milliseconds(crowd.first_round())));
+
+  for (const auto& [name, worst] : {std::pair{"a newcomer's sign-in page", page},
+                                    {"the refusal of an ended session", refusal},
+                                    {"the PC's /api/me", pc_me},
+                                    {"the PC's sign-in", pc_sign_in}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(worst.wrong_status, 0);
+    EXPECT_LT(worst.took, 500ms) << milliseconds(worst.took) << " ms";
+  }
+  EXPECT_GT(guesses, 20) << "the crowd was hashing all along";
+  // So that the crowd is not left waiting for its replies.
+  server.kill();
+  if (!signs_in) return;
+  EXPECT_TRUE(crowd.has_gone_round()) << "after " << guesses << " guesses";
+  EXPECT_GE(signed_in_after, 5);
+  EXPECT_EQ(sign_in_in_first_round.wrong_status + sign_in_after.wrong_status, 0);
+  EXPECT_LE(sign_in_in_first_round.took, crowd.first_round())
+      << milliseconds(sign_in_in_first_round.took) << " ms in a first round of " << milliseconds(crowd.first_round());
+  EXPECT_LT(sign_in_after.took, 1s) << milliseconds(sign_in_after.took) << " ms after a first round of "
+                                    << milliseconds(crowd.first_round());
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, SignInCrowdTest,
+                         testing::Values(SignInCrowdCase{1, 240, 600, true}, SignInCrowdCase{4, 240, 600, true},
+                                         SignInCrowdCase{1, 1500, 1500, false}, SignInCrowdCase{4, 1500, 1500, false}),
+                         [](const auto& test) {
+                           return fmt::format("{}Addresses{}Cores", test.param.addresses, test.param.cores);
+                         });
+
+TEST_F(ExhaustTest, OnOneCoreTheCrowdHashesOnePasswordAtATime) {
+  ServeProcess server(app_data.path(), {.cores = 1});
+  set_up(server.port());
+  // The setup hashed one password, which its peak holds already; the crowd's pages and connections take the rest.
+  {
+    const Crowd pages(server.port(), 600,
+                      [](int) { return std::string("GET /login HTTP/1.1\r\nhost: 127.0.0.1\r\n\r\n"); });
+    std::this_thread::sleep_for(1s);
+  }
+  const std::int64_t before = server.peak_memory_kib();
+  const Crowd crowd(server.port(), 600, guess);
+  std::this_thread::sleep_for(2s);
+  // Each hash holds 19 MiB while it runs.
+  RecordProperty("growth_kib", std::to_string(server.peak_memory_kib() - before));
+  EXPECT_LT(server.peak_memory_kib() - before, 19 << 10) << "beside " << crowd.answered(401) << " guesses";
+  EXPECT_GT(crowd.answered(401), 20);
+  server.kill();
+}
+
+/// A property of 80 rooms, each booked for every other few days of May 2030, which makes its calendar worth reading.
+void furnish(const Path& app_data, std::uint16_t port, const std::string& owner_cookie) {
+  Db db = must(open_db(database_path(app_data / "Vendalune")));
+  std::string rooms =
+      "INSERT INTO room_types(id,name,kind,base_guests,max_guests,beds_per_room,created_at,updated_at) "
+      "VALUES(1,'Double','room',2,3,1,0,0);";
+  for (int room = 1; room <= 80; ++room) {
+    rooms += fmt::format(
+        "INSERT INTO rooms(id,type_id,name,sellable,gender,created_at,updated_at) "
+        "VALUES({0},1,'{0}',1,'mixed',0,0);",
+        room);
+  }
+  must(db_exec(db, "BEGIN;" + rooms + "COMMIT;"));
+  TcpClient pc(port);
+  for (int room = 1; room <= 80; ++room) {
+    for (int day = 1; day < 28; day += 4) {
+      const std::string body = booking_body(
+          {line(fmt::format("r{}", room), fmt::format("2030-05-{:02}", day), fmt::format("2030-05-{:02}", day + 2))});
+      if (ask(pc, post_head("/api/bookings", owner_cookie, body.size()) + body).status != 201) {
+        throw std::runtime_error("not booked");
+      }
+    }
+  }
+}
+
+struct FloodCase {
+  const char* name;
+  /// What the phone asks for on each of its connections, given its cookie.
+  std::string (*request)(std::string_view cookie);
+  int status;
+};
+
+class SignedInFloodTest : public ExhaustTest, public testing::WithParamInterface<FloodCase> {};
+
+TEST_P(SignedInFloodTest, OnePhonesFloodHoldsUpNeitherThePcNorAnotherPhone) {
+  const FloodCase& flood = GetParam();
+  ServeProcess server(app_data.path());
+  const std::string pc_cookie = set_up(server.port());
+  for (const char* login : {"flood", "other"}) add_user(server.port(), pc_cookie, login, "owner");
+  add_user(server.port(), pc_cookie, "p", "staff");
+  furnish(app_data.path(), server.port(), pc_cookie);
+  // The phone is the crowd's first address.
+  const std::string flood_cookie = sign_in_from(server.port(), "127.0.0.2", "flood");
+  const std::string other_cookie = sign_in_from(server.port(), "127.0.0.201", "other");
+  TcpClient pc(server.port());
+  TcpClient other(server.port(), "127.0.0.201");
+  const auto sale = [&](TcpClient& client, const std::string& cookie, int id, int round) {
+    const std::string body = fmt::format(R"({{"name":"Sale {} {}"}})", id, round);
+    return ask(client, fmt::format("PUT /api/channels/{} HTTP/1.1\r\nhost: 127.0.0.1\r\nx-vd: 1\r\ncontent-type: "
+                                   "application/json\r\n{}content-length: {}\r\n\r\n{}",
+                                   id, cookie, body.size(), body));
+  };
+  // The last is for a write that the rules refuse once it holds the lock: its name is taken.
+  std::vector<int> channels;
+  for (const char* name : {"PC", "Other", "Taken"}) {
+    const std::string body = fmt::format(R"({{"name":"{}"}})", name);
+    pc.send(post_head("/api/channels", pc_cookie, body.size()) + body);
+    const Reply created = parse_reply(pc.receive_reply());
+    ASSERT_EQ(created.status, 201) << created.body;
+    channels.push_back(static_cast<int>(created.json().at("id").as_int64()));
+  }
+  const int pc_channel = channels[0];
+  const int other_channel = channels[1];
+
+  Worst quiet;
+  for (int round = 0; round < 3; ++round) {
+    quiet.note(sale(pc, pc_cookie, pc_channel, round), 200);
+    quiet.note(sale(other, other_cookie, other_channel, round), 200);
+    quiet.note(ask(pc, sign_in_request("p")), 200);
+  }
+  ASSERT_EQ(quiet.wrong_status, 0);
+
+  const Crowd phone(
+      server.port(), 300, [&](int) { return flood.request(flood_cookie); }, 1, 1);
+  std::this_thread::sleep_for(1s);
+  Worst pc_sale;
+  Worst pc_sign_in;
+  Worst other_sale;
+  for (int round = 3; round < 40; ++round) {
+    pc_sale.note(sale(pc, pc_cookie, pc_channel, round), 200);
+    other_sale.note(sale(other, other_cookie, other_channel, round), 200);
+    pc_sign_in.note(ask(pc, sign_in_request("p")), 200);
+    std::this_thread::sleep_for(50ms);
+  }
+  const int flooded = phone.answered(flood.status);
+  for (const auto& [name, worst] : {std::pair{"quiet_ms", quiet},
+                                    {"pc_sale_ms", pc_sale},
+                                    {"other_sale_ms", other_sale},
+                                    {"pc_sign_in_ms", pc_sign_in}}) {
+    RecordProperty(name, std::to_string(milliseconds(worst.took)));
+  }
+
+  // A few tens of milliseconds beyond what each costs alone, even where a sanitizer makes that cost larger.
+  for (const auto& [name, worst, bound] : {std::tuple{"the PC's sale", pc_sale, 100ms},
+                                           {"another phone's sale", other_sale, 100ms},
+                                           {"the PC's sign-in", pc_sign_in, 150ms}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(worst.wrong_status, 0);
+    EXPECT_LT(worst.took, std::max<Clock::duration>(bound, quiet.took + 50ms))
+        << milliseconds(worst.took) << " ms, alone at most " << milliseconds(quiet.took) << " ms";
+  }
+  EXPECT_GT(flooded, 50) << "the phone was served all along";
+  server.kill();
+}
+
+std::string refused_write(std::string_view cookie) {
+  const std::string body = R"({"name":"Taken"})";
+  return post_head("/api/channels", cookie, body.size()) + body;
+}
+
+std::string calendar_read(std::string_view cookie) {
+  return signed_in_get("/api/calendar?from=2030-05-01&days=62", cookie);
+}
+
+INSTANTIATE_TEST_SUITE_P(Floods, SignedInFloodTest,
+                         testing::Values(FloodCase{"RefusedWrites", refused_write, 409},
+                                         FloodCase{"CalendarReads", calendar_read, 200}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ExhaustTest, ACrowdPipeliningPagesLeavesThePcItsFirstRequestAtOnce) {
   ServeProcess server(app_data.path());

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,10 +25,28 @@ struct Started {
   int errors = -1;
 };
 
-/// Starts the server through the shell, which sets the limits and mounts, and then becomes the server.
+/// The last `count` of the cores that this process may use, as a list for taskset: "12,13,14". The last, since a
+/// program pinned by hand more often takes the first.
+std::string last_cores(int count) {
+  cpu_set_t mask;
+  CPU_ZERO(&mask);
+  if (sched_getaffinity(0, sizeof mask, &mask) != 0) throw std::runtime_error("no affinity mask");
+  std::string cores;
+  for (int core = CPU_SETSIZE - 1; core >= 0 && count > 0; --core) {
+    if (!CPU_ISSET(core, &mask)) continue;
+    cores += fmt::format("{}{}", cores.empty() ? "" : ",", core);
+    --count;
+  }
+  if (count > 0) throw std::runtime_error("fewer cores than asked for");
+  return cores;
+}
+
+/// Starts the server through the shell, which sets the limits, mounts and cores, and then becomes the server.
 Started spawn_server(const Path& app_data, const ServeOptions& options) {
-  std::string command = fmt::format("{}exec \"$0\" --listen 127.0.0.1:0",
-                                    options.open_files ? fmt::format("ulimit -n {} && ", *options.open_files) : "");
+  std::string command =
+      fmt::format("{}exec {}\"$0\" --listen 127.0.0.1:0",
+                  options.open_files ? fmt::format("ulimit -n {} && ", *options.open_files) : "",
+                  options.cores ? fmt::format("/usr/bin/taskset -c {} ", last_cores(*options.cores)) : "");
   if (!options.in_own_mounts.empty()) command = options.in_own_mounts + " && " + command;
   std::vector<std::string> words;
   if (!options.in_own_mounts.empty()) words = {"/usr/bin/unshare", "--mount", "--propagation", "private"};

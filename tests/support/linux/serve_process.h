@@ -17,6 +17,8 @@ struct ServeOptions {
   /// Shell commands, such as mounts, that run first in a mount namespace of the server's own, which nothing else
   /// sees and which ends with it.
   std::string in_own_mounts;
+  /// When given, the server runs pinned to this many of the cores that this process may use.
+  std::optional<int> cores;
 };
 
 /// How vendalune-serve ended.
