@@ -1,5 +1,5 @@
-// Many phones at once, each from an address of its own and signed in, with the cores that the server and the phones
-// may use kept apart. Only the benchmark's main thread uses it.
+// Many phones at once, each from an address of its own and signed in, and a way to start a server that may use only
+// a few cores. Only the benchmark's main thread uses it.
 #pragma once
 
 #include <sched.h>

@@ -128,9 +128,6 @@ bool phones_on_few_cores(const Path& app_data, const std::string& cookie, DayNum
   const std::vector<int> cores = usable_cores();
   const std::size_t count = std::min(FEW_CORES, cores.size());
   const std::vector<int> server_cores(cores.begin(), cores.begin() + static_cast<std::ptrdiff_t>(count));
-  // The phones stand for other devices, so they keep off the server's cores when the machine has more.
-  const std::vector<int> phone_cores =
-      cores.size() > count ? std::vector<int>(cores.begin() + static_cast<std::ptrdiff_t>(count), cores.end()) : cores;
   std::optional<test::ServeProcess> server;
   {
     const OnlyOn only(server_cores);
@@ -144,7 +141,7 @@ bool phones_on_few_cores(const Path& app_data, const std::string& cookie, DayNum
   }
   const std::int64_t alone_mib = in_mib(server->peak_memory_kib());
 
-  const OnlyOn only(phone_cores);
+  // The phones may use any core, the server's too, as a browser on the same PC would.
   const Throughput me = many_phones(client, ME);
   const Throughput first = many_phones(client, board);
   const std::int64_t first_mib = in_mib(server->peak_memory_kib());
