@@ -5,11 +5,10 @@
 #include <fmt/core.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <future>
 #include <map>
 
+#include "crowd.h"
 #include "db/transaction.h"
 #include "desk.h"
 #include "history.h"
@@ -28,13 +27,14 @@ constexpr int STARTS = 7;
 /// What another program's commit may add to the next read, and a longer history to the start, in bare scans of the
 /// lines: about one, for learning the longest line again.
 constexpr double BEYOND_GOAL = 1.5;
-/// The phones are let loose on this history.
+/// The phones are let loose on this history, with all the cores.
 constexpr int PHONES_YEARS = 10;
-constexpr int PHONES = 64;
-constexpr std::chrono::seconds PHONES_TIME(3);
 /// Of the replies a second that the phones get from GET /api/me.
 constexpr double PHONES_SHARE_GOAL = 0.25;
 constexpr std::int64_t MEMORY_LIMIT_MIB = 150;
+/// And on this one, on a server of its own that may use only a few cores, as on a small PC.
+constexpr int FEW_CORES_YEARS = 30;
+constexpr std::size_t FEW_CORES = 4;
 
 constexpr std::string_view ME = "/api/me";
 
@@ -105,32 +105,6 @@ Size time_one_client(int years, const test::Client& client, const Path& db_path,
   return size;
 }
 
-struct Throughput {
-  double per_second = 0;
-  int failed = 0;
-};
-
-/// Every phone sends `target` again and again, each as soon as its last reply came, from an address of its own.
-Throughput many_phones(const test::Client& signed_in, std::string_view target) {
-  std::atomic<int> replies = 0;
-  std::atomic<int> failed = 0;
-  const auto deadline = std::chrono::steady_clock::now() + PHONES_TIME;
-  const auto phone = [&](int index) {
-    const test::Client client = signed_in.from_loopback(fmt::format("127.0.0.{}", 2 + index));
-    while (std::chrono::steady_clock::now() < deadline) {
-      try {
-        ++(client.get(target).status == 200 ? replies : failed);
-      } catch (const std::exception&) {
-        ++failed;
-      }
-    }
-  };
-  std::vector<std::future<void>> phones;
-  for (int index = 0; index < PHONES; ++index) phones.push_back(std::async(std::launch::async, phone, index));
-  for (auto& running : phones) running.get();
-  return {.per_second = replies / std::chrono::duration<double>(PHONES_TIME).count(), .failed = failed};
-}
-
 bool phones_on_the_board(const test::Client& client, DayNumber today) {
   const Throughput me = many_phones(client, ME);
   const Throughput board = many_phones(client, "/api/today?date=" + day_to_date(today));
@@ -142,6 +116,47 @@ bool phones_on_the_board(const test::Client& client, DayNumber today) {
       PHONES, PHONES_YEARS, board.per_second, me.per_second, ME, share, PHONES_SHARE_GOAL, board.failed, me.failed,
       within ? "" : "  MISSED");
   return within;
+}
+
+std::int64_t in_mib(std::int64_t kib) {
+  return (kib + 1023) / 1024;
+}
+
+/// The phones on the today board twice, since a second round found the server holding more than the first; with
+/// the memory that the same requests take one at a time for a floor.
+bool phones_on_few_cores(const Path& app_data, const std::string& cookie, DayNumber today) {
+  const std::vector<int> cores = usable_cores();
+  const std::size_t count = std::min(FEW_CORES, cores.size());
+  const std::vector<int> server_cores(cores.begin(), cores.begin() + static_cast<std::ptrdiff_t>(count));
+  std::optional<test::ServeProcess> server;
+  {
+    const OnlyOn only(server_cores);
+    server.emplace(app_data);
+  }
+  const test::Client client = test::Client(server->port()).with_header("cookie", cookie);
+  const std::string board = "/api/today?date=" + day_to_date(today);
+  for (int round = 0; round < ROUNDS_ALONE; ++round) {
+    require_success(client.get(ME));
+    require_success(client.get(board));
+  }
+  const std::int64_t alone_mib = in_mib(server->peak_memory_kib());
+
+  // The phones may use any core, the server's too, as a browser on the same PC would.
+  const Throughput me = many_phones(client, ME);
+  const Throughput first = many_phones(client, board);
+  const std::int64_t first_mib = in_mib(server->peak_memory_kib());
+  const Throughput second = many_phones(client, board);
+  const std::int64_t second_mib = in_mib(server->peak_memory_kib());
+  const bool lean = second_mib <= MEMORY_LIMIT_MIB;
+  fmt::print(
+      "{} phones at {} years, the server on {} cores: {:.0f} and {:.0f} today boards a second, {:.0f} GET {} a "
+      "second: {:.2f} of it; {} failed\n"
+      "server's peak memory: {} MiB after the first round of boards, {} MiB after the second, goal {}{}; {} MiB one "
+      "request at a time\n\n",
+      PHONES, FEW_CORES_YEARS, count, first.per_second, second.per_second, me.per_second, ME,
+      std::min(first.per_second, second.per_second) / me.per_second, me.failed + first.failed + second.failed,
+      first_mib, second_mib, MEMORY_LIMIT_MIB, lean ? "" : "  MISSED", alone_mib);
+  return lean && me.failed + first.failed + second.failed == 0;
 }
 
 /// Another program commits a row that no screen shows, as the sqlite3 shell might, and the next today board learns
@@ -191,11 +206,15 @@ Size time_history(int years, DayNumber today, bool& all_met) {
   time_after_commits(client(), database_path(data_dir), today, size);
   if (years == PHONES_YEARS) all_met &= phones_on_the_board(client(), today);
 
-  const std::int64_t peak_mib = (server.value().peak_memory_kib() + 1023) / 1024;
+  const std::int64_t peak_mib = in_mib(server.value().peak_memory_kib());
   const bool lean = years != PHONES_YEARS || peak_mib <= MEMORY_LIMIT_MIB;
   fmt::print("server's peak memory: {} MiB{}\n\n", peak_mib,
              years == PHONES_YEARS ? fmt::format(", goal {}{}", MEMORY_LIMIT_MIB, lean ? "" : "  MISSED") : "");
   all_met &= lean;
+  if (years == FEW_CORES_YEARS) {
+    server.reset();
+    all_met &= phones_on_few_cores(app_data.path(), cookie, today);
+  }
   return size;
 }
 
@@ -288,8 +307,16 @@ bool run() {
 }  // namespace
 }  // namespace vendalune::bench
 
-/// `vendalune-bench YEARS APP_DATA` only writes the hostel, for a profiler to run vendalune-serve on.
+/// `vendalune-bench YEARS APP_DATA` only writes the hostel, for a profiler to run vendalune-serve on, and
+/// `vendalune-bench PORT COOKIE TARGET` lets the phones loose on that server.
 int main(int count, char** arguments) try {
+  if (count == 4) {
+    const vendalune::test::Client client = vendalune::test::Client(static_cast<std::uint16_t>(std::stoi(arguments[1])))
+                                               .with_header("cookie", arguments[2]);
+    const vendalune::bench::Throughput phones = vendalune::bench::many_phones(client, arguments[3]);
+    fmt::print("{:.0f} replies a second, {} failed\n", phones.per_second, phones.failed);
+    return phones.failed == 0 ? 0 : 1;
+  }
   if (count == 3) {
     const int years = std::stoi(arguments[1]);
     const std::string token = vendalune::bench::create_data(vendalune::Path(arguments[2]) / "Vendalune",
