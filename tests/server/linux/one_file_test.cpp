@@ -102,7 +102,7 @@ TEST_F(OneFileTest, AFileRenamedOverTheServedOneIsNeitherReadNorWritten) {
   std::filesystem::rename(copy, served);
   EXPECT_EQ(try_to_book({line("r2", "2030-08-01", "2030-08-02")}).summary(), R"(500 {"error":"internal"})");
   EXPECT_EQ(try_to_book({line("r3", "2031-01-01", "2031-01-02")}).summary(), R"(500 {"error":"internal"})");
-  EXPECT_TRUE(*state().file_replaced);
+  EXPECT_TRUE(state().serving_end->is_over());
   stop();
   // Each file holds what it held, and nothing of the other.
   const std::string lines = "SELECT room_id, arrive, depart FROM booking_lines ORDER BY id";
@@ -122,7 +122,7 @@ TEST(ReplacedFileTest, EndsVendaluneServeWithOneLine) {
   EXPECT_EQ(Client(server.port()).get("/api/me").status, 500);
   const ServeEnd end = server.wait();
   EXPECT_EQ(end.status, 1);
-  EXPECT_EQ(end.errors, "server stopped: " + replaced_file_line(served) + "\n");
+  EXPECT_EQ(end.errors, "server stopped: " + stop_line(served, FileFate::Replaced) + "\n");
 }
 
 }  // namespace
