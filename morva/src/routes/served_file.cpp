@@ -78,7 +78,7 @@ void ServingEnd::end(FileFate fate, std::string line) {
 ServedFile::~ServedFile() {
   end();
   keeper_.update([&](std::optional<Db>& keeper) {
-    if (!keeper || ended_ == FileFate::Served) return;
+    if (!keeper || whole_) return;
     Abandoned left{.keeper = std::move(*keeper), .claims = {claim_}};
     for (const JournalFile& file : journal_) left.claims.push_back(file.claim);
     keeper.reset();
@@ -130,16 +130,12 @@ FileFate ServedFile::end() {
     if (keeper) std::ignore = db_checkpoint_all(*keeper);
     return keeper.has_value();
   });
-  // SQLite never opened it for this server, so none of its names holds anything of ours.
-  if (!kept) ended_ = FileFate::Served;
-  if (!kept) return FileFate::Served;
-  ended_ = look();
+  ended_ = kept ? look() : FileFate::Served;
+  // SQLite never opened the file for this server, or the file and its journal are together where SQLite left them,
+  // whatever the path leads to now: nothing under their names is another's.
   const auto at_base = claim_.is_named_by(journal_base_);
-  if (at_base && *at_base && journal_is_beside(journal_base_)) {
-    // The file and its journal are together where SQLite left them, whatever the path leads to.
-    ended_ = FileFate::Served;
-    return FileFate::Served;
-  }
+  whole_ = !kept || (at_base && *at_base && journal_is_beside(journal_base_));
+  if (whole_) return *ended_;
   if (*ended_ == FileFate::Served) ended_ = FileFate::JournalLost;
   for (const JournalFile& file : journal_) {
     const auto ours = file.claim.is_named_by(file.path);

@@ -96,6 +96,8 @@ class ServedFile {
   std::vector<JournalFile> journal_;
   std::mutex end_mutex_;
   std::optional<FileFate> ended_;
+  /// Whether the end found the file with its journal where SQLite opened them, so that the connection may close.
+  bool whole_ = true;
   Guarded<std::optional<Db>> keeper_;
 };
 
