@@ -36,7 +36,7 @@ std::optional<Path> other_real_folder(const Path& data_dir) {
 
 /// Whether another process serves a file whose journal SQLite would open beside the one that `db_path` names now:
 /// the file may have been moved away from it, with its lock file deleted, before that program noticed.
-Result<bool> journal_is_held(const Path& db_path) {
+bool journal_is_held(const Path& db_path) {
   for (const Path& journal : journal_files(journal_base(db_path))) {
     if (!path_exists(journal)) continue;
     const auto taken = FileClaim::take(journal);
@@ -79,8 +79,7 @@ Result<std::optional<FolderClaim>> claim_folder(const Path& data_dir) {
 }
 
 Result<std::optional<FileClaim>> claim_database(const Path& data_dir) {
-  TRY_ASSIGN(const bool journal_held, journal_is_held(database_path(data_dir)));
-  if (journal_held) return fail(folder_in_use(data_dir));
+  if (journal_is_held(database_path(data_dir))) return fail(folder_in_use(data_dir));
   auto taken = FileClaim::take(database_path(data_dir));
   // SQLite could not open such a file either, and the start says why.
   if (!taken) return std::nullopt;

@@ -1,9 +1,10 @@
-// One program serves a database file, whatever its names, and stops at once when another file takes its name.
+// One program serves a database file, whatever its names, and stops within a second when the path leads elsewhere,
+// leaving nothing of the file beside whatever took its place, however it ends.
 #include <fmt/core.h>
-#include <signal.h>
 
 #include <chrono>
-#include <thread>
+#include <csignal>
+#include <cstring>
 
 #include "base/folder_claim.h"
 #include "base/text.h"
