@@ -44,12 +44,13 @@ int main(int argc, char** argv) {
   }
   std::cout << server->base_url << std::endl;
 
-  const AppState& state = *server->state;
-  while (!stop_requested && !*state.file_replaced) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  // Whoever runs it can start it again on the new file; the old one keeps all that was sold on it.
-  const bool replaced = *state.file_replaced;
-  if (replaced) std::cerr << "server stopped: " << replaced_file_line(state.db_path) << '\n';
+  const std::shared_ptr<const ServingEnd> serving_end = server->state->serving_end;
+  while (!stop_requested && !serving_end->is_over()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The stop looks once more, and finds what a signal may have come before the watch saw.
   shutdown_server(std::move(*server));
+  // Whoever runs it can start it again on the new file; the old one keeps all that was sold on it.
+  const bool over = serving_end->is_over();
+  if (over) std::cerr << "server stopped: " << serving_end->line() << '\n';
   // A request that outlasted the stop may still be using static objects, so they are not destroyed.
-  std::_Exit(replaced ? 1 : 0);
+  std::_Exit(over ? 1 : 0);
 }

@@ -148,3 +148,40 @@ story(
     assert.equal(await pc.desktop.run("sqlite3", database, "PRAGMA integrity_check"), "ok");
   },
 );
+
+for (const signal of ["SIGTERM", "SIGINT"]) {
+  story(`a file renamed over the database just before ${signal} is left as it came`, async (pc) => {
+    const program = await pc.start("--minimized");
+    await pc.app.setUp();
+    await pc.app.addUser("staff");
+    const database = path.join(pc.dataFolder, "vendalune.db");
+    const kept = path.join(pc.dataFolder, "kept.db");
+    await link(database, kept);
+    const fresh = path.join(pc.dataFolder, "new.db");
+    await pc.desktop.run("sqlite3", database, `.backup '${fresh}'`);
+    await pc.desktop.run(
+      "sqlite3",
+      fresh,
+      "DELETE FROM sessions; DELETE FROM users; INSERT INTO users(login, name, role, pw, created_at) VALUES('nina', 'Nina', 'owner', '-', 0)",
+    );
+
+    // At once, so that the signal comes before the watch has looked.
+    await rename(fresh, database);
+    program.kill(signal);
+    await expectExit(program, 0);
+    await expectLogged(
+      program,
+      `server stopped: ${database} was replaced by another file while it was served; it is served no more, so that nothing of the two files mixes`,
+    );
+    for (const suffix of ["-wal", "-shm"]) {
+      await assert.rejects(stat(database + suffix), { code: "ENOENT" }, `${suffix} stayed beside the new file`);
+    }
+    const users = (file) =>
+      pc.desktop.run("sqlite3", file, "SELECT group_concat(login) FROM (SELECT login FROM users ORDER BY id)");
+    assert.equal(await users(database), "nina");
+    assert.equal(await users(kept), "olivia,staff");
+    for (const file of [database, kept]) {
+      assert.equal(await pc.desktop.run("sqlite3", file, "PRAGMA integrity_check"), "ok");
+    }
+  });
+}

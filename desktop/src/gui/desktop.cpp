@@ -73,8 +73,8 @@ void Desktop::stop_for_update() {
 
 // Runs on a thread of its own.
 void Desktop::restart_when_file_replaced() {
-  server_.wait_until_file_replaced();
-  log_line("server stopped: " + replaced_file_line(server_.db_path()));
+  if (!server_.wait_until_serving_ends()) return;
+  log_line("server stopped: " + server_.stop_line());
   // Stopping writes the journal back into the file that it belongs to.
   stop_for_update();
   restart_program();

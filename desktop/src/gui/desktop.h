@@ -20,8 +20,9 @@ class Desktop {
   void on_tray_menu_event(TrayCommand command);
   /// Called on a thread of the updater.
   void stop_for_update();
-  /// Starts the program again on the file that was put in the place of the database, as the owner who put it there
-  /// expects to see it; the window shows it at once.
+  /// Starts the program again once the served file can be served no more: on the file that was put in its place, as
+  /// the owner who put it there expects to see it, or on the lock page that says why nothing can be served. The
+  /// window shows it at once.
   void restart_when_file_replaced();
 
   ServerState& server_;

@@ -1,5 +1,7 @@
 #include "gui/server_state.h"
 
+#include "gui/desktop.h"
+
 namespace vendalune {
 
 Result<std::unique_ptr<ServerState>> ServerState::start(const Path& data_dir) {
@@ -15,14 +17,19 @@ ServerState::ServerState(ServerHandle server, bool lan_ok)
       lan_ok_(lan_ok),
       update_exchange_(server.state->update_exchange),
       db_path_(server.state->db_path),
-      file_replaced_(server.state->file_replaced) {
+      serving_end_(server.state->serving_end) {
   server_.store(std::move(server));
 }
 
 void ServerState::stop() {
+  stopping_ = true;
   std::optional<ServerHandle> taken;
   server_.update([&](std::optional<ServerHandle>& held) { taken.swap(held); });
-  if (taken) shutdown_server(std::move(*taken));
+  if (!taken) return;
+  const bool was_over = serving_end_->is_over();
+  shutdown_server(std::move(*taken));
+  // What only the stop's last look found.
+  if (!was_over && serving_end_->is_over()) log_line("server stopped: " + serving_end_->line());
 }
 
 }  // namespace vendalune

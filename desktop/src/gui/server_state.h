@@ -19,11 +19,18 @@ class ServerState {
   UpdateExchange& update_exchange() const { return *update_exchange_; }
   const Path& db_path() const { return db_path_; }
 
-  /// Returns once another file has been put in the place of the database while it was served: the server then serves
-  /// nothing more, and must be stopped.
-  void wait_until_file_replaced() const { file_replaced_->wait(false); }
+  /// Returns once the path of the database no longer leads to the served file, or that file can no longer be served:
+  /// the server then serves nothing more, and must be stopped. False when it ended in `stop`, whose caller ends the
+  /// program.
+  bool wait_until_serving_ends() const {
+    serving_end_->wait();
+    return !stopping_;
+  }
+  /// Why it ended.
+  std::string stop_line() const { return serving_end_->line(); }
 
-  /// Returns within five seconds, and at once when the server was stopped before.
+  /// Returns within five seconds, or ten when the journal is written back, and at once when the server was stopped
+  /// before. Every end of the program passes here.
   void stop();
 
  private:
@@ -31,7 +38,8 @@ class ServerState {
   bool lan_ok_;
   std::shared_ptr<UpdateExchange> update_exchange_;
   Path db_path_;
-  std::shared_ptr<const std::atomic<bool>> file_replaced_;
+  std::shared_ptr<const ServingEnd> serving_end_;
+  std::atomic<bool> stopping_ = false;
   Guarded<std::optional<ServerHandle>> server_;
 };
 

@@ -59,4 +59,8 @@ Result<bool> FileClaim::is_named_by(const Path& path) const {
   return identity == hold_->file.identity;
 }
 
+Result<bool> FileClaim::is_linked() const {
+  return has_links(hold_->file);
+}
+
 }  // namespace vendalune

@@ -24,6 +24,10 @@ class FileClaim {
   /// Whether `path` still names the claimed file, rather than one that was put in its place.
   Result<bool> is_named_by(const Path& path) const;
 
+  /// Whether the claimed file still has a name anywhere, so that one that no path names was moved rather than
+  /// deleted.
+  Result<bool> is_linked() const;
+
   /// Only `take` can make a hold.
   struct Hold;
   explicit FileClaim(std::shared_ptr<const Hold> hold) : hold_(std::move(hold)) {}
@@ -56,5 +60,8 @@ void release_locked_file(std::intptr_t handle);
 
 /// The identity of the file that `path` names now, following links.
 Result<FileIdentity> file_identity(const Path& path);
+
+/// Whether the locked file still has a name. Where a file that is open cannot be deleted, always.
+Result<bool> has_links(const LockedFile& file);
 
 }  // namespace vendalune

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "base/file_claim.h"
 #include "base/guarded.h"
 #include "db/commit_watch.h"
 #include "report/recent_error.h"
+#include "routes/served_file.h"
 #include "update/exchange.h"
 #include "upgrade/upgrade.h"
 
@@ -17,18 +17,15 @@ namespace vendalune {
 
 /// What all requests share. The fields without a lock never change once the server is running.
 struct AppState {
-  /// The database file itself, which no other program may serve under any name. First, so that it is released last,
-  /// after every connection: closing its handle while SQLite has the file open would drop SQLite's locks on some
-  /// systems. None while the data is locked and there is no file that could be opened.
-  std::optional<FileClaim> database_claim;
-  /// A connection on the claimed file, which stays on that file when another takes its name, so that its journal can
-  /// be written back into it then (see routes/served_file.h). None while the data is locked.
-  Guarded<std::optional<Db>> journal_keeper;
-  /// Set once the path of the database names another file than the claimed one: the server then opens no connection
-  /// and its program stops serving. Shared, so that a program may wait for it beyond the server's life.
-  std::shared_ptr<std::atomic<bool>> file_replaced = std::make_shared<std::atomic<bool>>(false);
   Path data_dir;
   Path db_path;
+  /// The database file with its journal, which no other program may serve under any name. Before every connection,
+  /// so that it ends after them: see routes/served_file.h.
+  std::unique_ptr<ServedFile> served_file;
+  /// Set once the path no longer leads to the served file and its journal, or the file can no longer be served: the
+  /// server then opens no connection and its program stops serving. Shared, so that a program may wait for it
+  /// beyond the server's life.
+  std::shared_ptr<ServingEnd> serving_end = std::make_shared<ServingEnd>();
   /// The URLs under which other devices reach this server.
   std::vector<std::string> lan_addrs;
   std::optional<UpgradeLock> upgrade_lock;

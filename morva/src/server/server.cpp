@@ -127,15 +127,16 @@ Result<ServerHandle> start_server(const Path& data_dir, const SocketAddress& add
   state->data_dir = data_dir;
   state->db_path = database_path(data_dir);
   // Before the file is touched, so that no upgrade or restore is done to a file that another program serves.
-  TRY_ASSIGN(state->database_claim, claim_database(data_dir));
+  TRY_ASSIGN(auto claim, claim_database(data_dir));
   TRY_ASSIGN(state->upgrade_lock, prepare_database(data_dir));
   // A new file, or a backup that was put back, is a file that was not claimed yet.
   TRY_ASSIGN(auto prepared, claim_database(data_dir));
-  if (prepared) state->database_claim = std::move(prepared);
+  if (prepared) claim = std::move(prepared);
+  // From here on, however the start ends, the file's end leaves nothing of it under a name that leads elsewhere.
+  if (claim) state->served_file = std::make_unique<ServedFile>(state->db_path, std::move(*claim));
   if (!state->upgrade_lock) {
-    if (!state->database_claim) return cannot_claim(data_dir, "its database cannot be opened");
-    TRY_ASSIGN(auto keeper, open_db(state->db_path));
-    state->journal_keeper.store(std::move(keeper));
+    if (!state->served_file) return cannot_claim(data_dir, "its database cannot be opened");
+    TRY(state->served_file->keep());
     TRY_ASSIGN(state->commit_watch, CommitWatch::start(state->db_path));
     TRY(learn_the_lines(state->db_path));
     // The file that the watch and the lines were learnt from must be the one that is claimed.
@@ -151,12 +152,16 @@ Result<ServerHandle> start_server(const Path& data_dir, const SocketAddress& add
   return ServerHandle{.base_url = url_of({"127.0.0.1", bound.port}),
                       .local_addr = bound,
                       .state = state,
-                      .listener = std::move(listener)};
+                      .listener = std::move(listener),
+                      .watch = state->upgrade_lock ? nullptr : std::make_unique<FileWatch>(state)};
 }
 
 void shutdown_server(ServerHandle server) {
   server.listener.reset();
-  write_back_replaced_journal(*server.state);
+  server.watch.reset();
+  if (!server.state->served_file) return;
+  const FileFate fate = server.state->served_file->end();
+  if (fate != FileFate::Served) server.state->serving_end->end(fate, stop_line(server.state->db_path, fate));
 }
 
 }  // namespace vendalune

@@ -16,6 +16,7 @@ struct ServerHandle {
   SocketAddress local_addr;
   std::shared_ptr<AppState> state;
   std::unique_ptr<Listener> listener;
+  std::unique_ptr<FileWatch> watch;
 };
 
 /// The user's data folder for this program. Nothing is created.
@@ -25,8 +26,8 @@ Path resolve_data_dir();
 /// served is no failure: the server then runs locked, and its pages say why.
 Result<ServerHandle> start_server(const Path& data_dir, const SocketAddress& address, ListenerLimits limits = {});
 
-/// Lets the requests in progress finish, but returns within five seconds, or ten when the database file was replaced
-/// and its journal is written back into it.
+/// Lets the requests in progress finish, but returns within five seconds, or ten when the journal is written back
+/// into the file. The way every program stops serving: see `ServedFile::end`.
 void shutdown_server(ServerHandle server);
 
 }  // namespace vendalune

@@ -123,6 +123,10 @@ std::int64_t ServeProcess::status_figure(std::string_view name) const {
   throw std::runtime_error("vendalune-serve is not running");
 }
 
+void ServeProcess::signal(int number) const {
+  if (pid_ != 0) ::kill(pid_, number);
+}
+
 ServeEnd ServeProcess::wait() {
   ServeEnd end;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

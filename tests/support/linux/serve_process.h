@@ -43,6 +43,9 @@ class ServeProcess {
   /// The memory that it has resident now.
   std::int64_t memory_kib() const;
 
+  /// Sends it a signal, such as SIGTERM, or SIGSTOP and SIGCONT to hold it still meanwhile.
+  void signal(int number) const;
+
   /// Waits until it ends of itself, for at most 30 s, after which it is killed.
   ServeEnd wait();
   /// Gives it no chance to finish anything.

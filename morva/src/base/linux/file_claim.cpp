@@ -52,4 +52,10 @@ Result<FileIdentity> file_identity(const Path& path) {
   return identity_of(status);
 }
 
+Result<bool> has_links(const LockedFile& file) {
+  struct stat status {};
+  if (::fstat(static_cast<int>(file.handle), &status) != 0) return system_failure(errno);
+  return status.st_nlink > 0;
+}
+
 }  // namespace vendalune

@@ -62,4 +62,9 @@ Result<FileIdentity> file_identity(const Path& path) {
   return identity_of(information);
 }
 
+// SQLite opens the file without letting others delete it, so a served file that no path names was moved.
+Result<bool> has_links(const LockedFile& /*file*/) {
+  return true;
+}
+
 }  // namespace vendalune
