@@ -3,6 +3,7 @@ import { once } from "node:events";
 import { chown, link, mkdir, readFile, rename, rm, stat, symlink } from "node:fs/promises";
 import { createServer } from "node:net";
 import path from "node:path";
+import { line, setUpHostel } from "../browser/support/hostel.js";
 import { BIN_DIR, expectExit, expectLogged, newRelease, soon, story, TITLE, WITH_TEST_KEY } from "./support/index.js";
 import { BASE_URL } from "./support/port.js";
 import { expectOffer, NEXT_VERSION } from "./support/releases.js";
@@ -197,8 +198,9 @@ for (const { way, options, restarts = false, before, ready } of WAYS_OUT) {
     async (pc) => {
       const held = await before?.(pc);
       const program = await pc.start("--minimized");
-      const owner = await pc.app.setUp();
+      const { owner, book } = await setUpHostel(pc.app);
       await pc.app.addUser("staff");
+      await book([line("r1")]);
       const leave = await ready({ pc, program, owner, held });
       const database = path.join(pc.dataFolder, "vendalune.db");
       const kept = path.join(pc.dataFolder, "kept.db");
@@ -210,6 +212,9 @@ for (const { way, options, restarts = false, before, ready } of WAYS_OUT) {
         fresh,
         "DELETE FROM sessions; DELETE FROM users; INSERT INTO users(login, name, role, pw, created_at) VALUES('nina', 'Nina', 'owner', '-', 0)",
       );
+
+      // Sold after the copy was made, so only the old file may hold it.
+      await book([line("r2")]);
 
       await rename(fresh, database);
       await leave();
@@ -233,10 +238,18 @@ for (const { way, options, restarts = false, before, ready } of WAYS_OUT) {
       for (const suffix of ["-wal", "-shm"]) {
         await assert.rejects(stat(database + suffix), { code: "ENOENT" }, `${suffix} stayed beside the new file`);
       }
-      const users = (file) =>
-        pc.desktop.run("sqlite3", file, "SELECT group_concat(login) FROM (SELECT login FROM users ORDER BY id)");
-      assert.equal(await users(database), "nina");
-      assert.equal(await users(kept), "olivia,staff");
+      const listed = (file, table, column) =>
+        pc.desktop.run(
+          "sqlite3",
+          file,
+          `SELECT group_concat(${column}) FROM (SELECT ${column} FROM ${table} ORDER BY id)`,
+        );
+      const contents = async (file) => ({
+        users: await listed(file, "users", "login"),
+        bookings: await listed(file, "bookings", "code"),
+      });
+      assert.deepEqual(await contents(database), { users: "nina", bookings: "1001" });
+      assert.deepEqual(await contents(kept), { users: "olivia,staff", bookings: "1001,1002" });
       for (const file of [database, kept]) {
         assert.equal(await pc.desktop.run("sqlite3", file, "PRAGMA integrity_check"), "ok");
       }
