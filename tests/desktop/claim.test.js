@@ -1,10 +1,12 @@
 import assert from "node:assert/strict";
 import { once } from "node:events";
-import { chown, link, mkdir, rename, rm, stat, symlink } from "node:fs/promises";
+import { chown, link, mkdir, readFile, rename, rm, stat, symlink } from "node:fs/promises";
 import { createServer } from "node:net";
 import path from "node:path";
-import { BIN_DIR, expectExit, expectLogged, story, TITLE } from "./support/index.js";
+import { line, setUpHostel } from "../browser/support/hostel.js";
+import { BIN_DIR, expectExit, expectLogged, newRelease, soon, story, TITLE, WITH_TEST_KEY } from "./support/index.js";
 import { BASE_URL } from "./support/port.js";
+import { expectOffer, NEXT_VERSION } from "./support/releases.js";
 
 const NOBODY = 65534;
 
@@ -149,39 +151,109 @@ story(
   },
 );
 
-for (const signal of ["SIGTERM", "SIGINT"]) {
-  story(`a file renamed over the database just before ${signal} is left as it came`, async (pc) => {
-    const program = await pc.start("--minimized");
-    await pc.app.setUp();
-    await pc.app.addUser("staff");
-    const database = path.join(pc.dataFolder, "vendalune.db");
-    const kept = path.join(pc.dataFolder, "kept.db");
-    await link(database, kept);
-    const fresh = path.join(pc.dataFolder, "new.db");
-    await pc.desktop.run("sqlite3", database, `.backup '${fresh}'`);
-    await pc.desktop.run(
-      "sqlite3",
-      fresh,
-      "DELETE FROM sessions; DELETE FROM users; INSERT INTO users(login, name, role, pw, created_at) VALUES('nina', 'Nina', 'owner', '-', 0)",
-    );
+function signalled(signal) {
+  return {
+    way: signal,
+    async ready({ program }) {
+      return () => program.kill(signal);
+    },
+  };
+}
 
-    // At once, so that the signal comes before the watch has looked.
-    await rename(fresh, database);
-    program.kill(signal);
-    await expectExit(program, 0);
-    await expectLogged(
-      program,
-      `server stopped: ${database} was replaced by another file while it was served; it is served no more, so that nothing of the two files mixes`,
-    );
-    for (const suffix of ["-wal", "-shm"]) {
-      await assert.rejects(stat(database + suffix), { code: "ENOENT" }, `${suffix} stayed beside the new file`);
-    }
-    const users = (file) =>
-      pc.desktop.run("sqlite3", file, "SELECT group_concat(login) FROM (SELECT login FROM users ORDER BY id)");
-    assert.equal(await users(database), "nina");
-    assert.equal(await users(kept), "olivia,staff");
-    for (const file of [database, kept]) {
-      assert.equal(await pc.desktop.run("sqlite3", file, "PRAGMA integrity_check"), "ok");
-    }
-  });
+/**
+ * The ways out of the program, each ready before a file is renamed over its database and taken at once after, before
+ * any request. `ready` resolves to the step that takes it. The watch sees a rename within a fraction of a second, which
+ * may be sooner than a click or an install gets through, so the program may instead start again on the new file first
+ * and be quit from there: both must leave the same files, so the story asserts those and not the path taken.
+ */
+const WAYS_OUT = [
+  signalled("SIGTERM"),
+  signalled("SIGINT"),
+  // The menu is open before the rename, so that the click comes right after it.
+  { way: "tray Quit", ready: ({ pc }) => pc.screen.pointInTray("Quit") },
+  {
+    way: "the update's restart",
+    options: WITH_TEST_KEY,
+    restarts: true,
+    // The download is held until the rename, so that the install stops the server after it.
+    async before(pc) {
+      pc.updates.publish(await newRelease(pc));
+      const download = pc.updates.replies.get("/download");
+      const asked = new Promise((resolve) =>
+        pc.updates.replies.set("/download", (_, response) => resolve(() => response.end(download))),
+      );
+      return { asked };
+    },
+    async ready({ owner, held }) {
+      await expectOffer(owner, NEXT_VERSION);
+      await owner.api("POST", "/api/update/install", {});
+      return held.asked;
+    },
+  },
+];
+
+for (const { way, options, restarts = false, before, ready } of WAYS_OUT) {
+  story(
+    `a file renamed over the database just before ${way} is left as it came`,
+    async (pc) => {
+      const held = await before?.(pc);
+      const program = await pc.start("--minimized");
+      const { owner, book } = await setUpHostel(pc.app);
+      await pc.app.addUser("staff");
+      await book([line("r1")]);
+      const leave = await ready({ pc, program, owner, held });
+      const database = path.join(pc.dataFolder, "vendalune.db");
+      const kept = path.join(pc.dataFolder, "kept.db");
+      await link(database, kept);
+      const fresh = path.join(pc.dataFolder, "new.db");
+      await pc.desktop.run("sqlite3", database, `.backup '${fresh}'`);
+      await pc.desktop.run(
+        "sqlite3",
+        fresh,
+        "DELETE FROM sessions; DELETE FROM users; INSERT INTO users(login, name, role, pw, created_at) VALUES('nina', 'Nina', 'owner', '-', 0)",
+      );
+
+      // Sold after the copy was made, so only the old file may hold it.
+      await book([line("r2")]);
+
+      await rename(fresh, database);
+      await leave();
+      await expectLogged(
+        program,
+        `server stopped: ${database} was replaced by another file while it was served; it is served no more, so that nothing of the two files mixes`,
+      );
+      // A program that starts again does so without "--minimized", and is quit in turn: the files show what it served.
+      const startedAgain = async () => {
+        const line = await readFile(`/proc/${program.pid}/cmdline`, "utf8").catch(() => "");
+        return line !== "" && !line.includes("--minimized");
+      };
+      await soon(async () => assert.ok(program.status !== undefined || (await startedAgain())));
+      if (restarts) assert.equal(program.status, undefined, "started again");
+      if (program.status === undefined) {
+        await pc.screen.chooseInTray("Quit");
+      }
+      await expectExit(program, 0);
+      await assert.rejects(fetch(BASE_URL), "nothing serves afterwards");
+
+      for (const suffix of ["-wal", "-shm"]) {
+        await assert.rejects(stat(database + suffix), { code: "ENOENT" }, `${suffix} stayed beside the new file`);
+      }
+      const listed = (file, table, column) =>
+        pc.desktop.run(
+          "sqlite3",
+          file,
+          `SELECT group_concat(${column}) FROM (SELECT ${column} FROM ${table} ORDER BY id)`,
+        );
+      const contents = async (file) => ({
+        users: await listed(file, "users", "login"),
+        bookings: await listed(file, "bookings", "code"),
+      });
+      assert.deepEqual(await contents(database), { users: "nina", bookings: "1001" });
+      assert.deepEqual(await contents(kept), { users: "olivia,staff", bookings: "1001,1002" });
+      for (const file of [database, kept]) {
+        assert.equal(await pc.desktop.run("sqlite3", file, "PRAGMA integrity_check"), "ok");
+      }
+    },
+    options,
+  );
 }

@@ -1,18 +1,10 @@
 import assert from "node:assert/strict";
 import { readdir, readFile } from "node:fs/promises";
 import path from "node:path";
-import { expectExit, expectLogged, soon, story, text, TITLE } from "./support/index.js";
+import { expectExit, expectLogged, newRelease, soon, story, text, TITLE, WITH_TEST_KEY } from "./support/index.js";
 import { childrenOf } from "./support/processes.js";
 import { newSecretKey } from "./support/minisign.js";
-import { expectFile, expectOffer, NEXT_VERSION, redirectTo, signRelease } from "./support/releases.js";
-
-const WITH_TEST_KEY = { executable: "vendalune-test-key" };
-
-/** A signed release: unless `download` is given, the installed program with a few bytes more, which still runs. */
-async function newRelease(pc, { secretKey, download } = {}) {
-  download ??= Buffer.concat([await readFile(pc.executable), Buffer.from("the next version")]);
-  return signRelease(pc.desktop.home, { platform: "linux-x86_64", download, secretKey });
-}
+import { expectFile, expectOffer, NEXT_VERSION, redirectTo } from "./support/releases.js";
 
 story(
   "an offer reaches the tray and the home page, and installing it restarts the new program on the same data",

@@ -22,6 +22,7 @@ ServerState::ServerState(ServerHandle server, bool lan_ok)
 }
 
 void ServerState::stop() {
+  const std::lock_guard lock(stop_mutex_);
   stopping_ = true;
   std::optional<ServerHandle> taken;
   server_.update([&](std::optional<ServerHandle>& held) { taken.swap(held); });

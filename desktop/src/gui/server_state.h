@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <mutex>
+
 #include "base/guarded.h"
 #include "server/server.h"
 
@@ -40,6 +43,8 @@ class ServerState {
   Path db_path_;
   std::shared_ptr<const ServingEnd> serving_end_;
   std::atomic<bool> stopping_ = false;
+  /// Held through a stop, so that a second one, such as Quit while a replaced file is let go, waits for the first.
+  std::mutex stop_mutex_;
   Guarded<std::optional<ServerHandle>> server_;
 };
 

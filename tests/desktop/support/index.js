@@ -14,6 +14,7 @@ import { text } from "../../browser/support/expect.js";
 import { BIN_DIR } from "../../browser/support/server.js";
 import { BASE_URL } from "./port.js";
 import { Screen } from "./screen.js";
+import { signRelease } from "./releases.js";
 import { storiesOn } from "./stories.js";
 import { UpdateServer } from "./update-server.js";
 import { soon, VirtualDesktop } from "./virtual-desktop.js";
@@ -82,3 +83,12 @@ class Pc {
 
 /** A test on a PC of its own, given as `tell(pc, t)`. The options are `executable`, `screen` and `tray`. */
 export const story = storiesOn(Pc);
+
+/** The options of a story on the program that trusts the tests' key. */
+export const WITH_TEST_KEY = { executable: "vendalune-test-key" };
+
+/** A signed release: unless `download` is given, the installed program with a few bytes more, which still runs. */
+export async function newRelease(pc, { secretKey, download } = {}) {
+  download ??= Buffer.concat([await readFile(pc.executable), Buffer.from("the next version")]);
+  return signRelease(pc.desktop.home, { platform: "linux-x86_64", download, secretKey });
+}

@@ -50,9 +50,16 @@ export class Screen {
 
   /** Resolves once the item is clicked. The menu may yet be open, and the screen's reader wait for a busy program. */
   async clickInTray(label) {
+    await (
+      await this.pointInTray(label)
+    )();
+  }
+
+  /** Opens the tray's menu and resolves to a click on its item, for a story that must click at a moment of its own. */
+  async pointInTray(label) {
     const item = (await this.#openMenu()).find(({ name }) => name === label);
     assert.ok(item, `the tray has no item "${label}"`);
-    await this.#desktop.click(item);
+    return () => this.#desktop.click(item);
   }
 
   async #openMenu() {
