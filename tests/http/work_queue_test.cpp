@@ -5,7 +5,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/crypto.h"
@@ -175,6 +177,75 @@ TEST(WorkQueueTest, SignInsHaveThreadsOfTheirOwnAndNewcomersGoFirst) {
   gate.open();
   EXPECT_THAT(log.ran(5), ElementsAre("page", "newcomer", "failed 1", "failed 2", "newcomer again"))
       << "one sign-in of a newcomer at a time goes first";
+}
+
+/// Which threads ran the tasks.
+class Threads {
+ public:
+  std::function<void()> task(std::chrono::microseconds takes) {
+    return [record = record_, takes] {
+      std::this_thread::sleep_for(takes);
+      const std::scoped_lock lock(record->mutex);
+      record->ids.insert(std::this_thread::get_id());
+      ++record->done;
+      record->changed.notify_all();
+    };
+  }
+
+  /// Once `count` tasks are done, or a few seconds have passed.
+  std::size_t used(std::size_t count) {
+    std::unique_lock lock(record_->mutex);
+    record_->changed.wait_for(lock, 5s, [&] { return record_->done >= count; });
+    EXPECT_EQ(record_->done, count);
+    return record_->ids.size();
+  }
+
+ private:
+  struct Ids {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::set<std::thread::id> ids;
+    std::size_t done = 0;
+  };
+  std::shared_ptr<Ids> record_ = std::make_shared<Ids>();
+};
+
+TEST(WorkQueueTest, BeyondTheComputingThreadsOneMoreStartsOnlyOnceTheRunningOnesAreStuck) {
+  Threads threads;
+  WorkQueue busy({.computing_threads = 1, .stuck_after = 10s});
+  constexpr std::size_t TASKS = 200;
+  for (std::size_t index = 0; index < TASKS; ++index) {
+    busy.submit(Asker::SignedIn, std::to_string(index), threads.task(200us));
+  }
+  EXPECT_EQ(threads.used(TASKS), 1U) << "a thread that keeps beginning tasks is busy, not stuck";
+
+  Gate gate;
+  Log log;
+  constexpr auto STUCK_AFTER = 50ms;
+  WorkQueue stuck({.computing_threads = 2, .stuck_after = STUCK_AFTER});
+  const auto start = std::chrono::steady_clock::now();
+  for (const char* source : {"writer 1", "writer 2"}) stuck.submit(Asker::SignedIn, source, gate.task(source));
+  ASSERT_EQ(gate.started(2).size(), 2U);
+  stuck.submit(Asker::SignedIn, "reader", log.task("reader"));
+  stuck.submit(Asker::SignedIn, "writer 3", gate.task("writer 3"));
+  EXPECT_THAT(log.ran(1), ElementsAre("reader")) << "stuck threads never starve the work behind them";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, STUCK_AFTER);
+  EXPECT_EQ(gate.started(3).size(), 3U) << "and each further thread starts once the others are stuck again";
+  gate.open();
+}
+
+TEST(WorkQueueTest, ThePcsTaskNeverWaitsToSeeWhetherTheThreadsAreStuck) {
+  Gate gate;
+  Log log;
+  WorkQueue queue({.computing_threads = 1, .stuck_after = std::chrono::minutes(1)});
+  queue.submit(Asker::SignedIn, "writer", gate.task("writer"));
+  ASSERT_EQ(gate.started(1).size(), 1U);
+  queue.submit(Asker::SignedIn, "phone", log.task("phone"));
+  queue.submit(Asker::ThisPc, "127.0.0.1", gate.task("pc"));
+  EXPECT_THAT(gate.started(2), ElementsAre("writer", "pc"));
+  EXPECT_THAT(log.ran(1), testing::IsEmpty()) << "the phone's task waits until the writer is judged stuck";
+  gate.open();
+  EXPECT_THAT(log.ran(1), ElementsAre("phone"));
 }
 
 TEST(WorkQueueTest, TheCrowdsShareOfTheCoresLeavesHashesForThePc) {

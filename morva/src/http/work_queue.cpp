@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -185,22 +186,80 @@ struct WorkQueue::Shared {
     return true;
   }
 
-  void work() {
-    constexpr std::chrono::seconds patience(10);
+  /// Whether work waits while every thread runs a task, so that only another thread could take it.
+  bool short_of_threads() const { return runnable() > 0 && busy >= threads && threads < limits.max_threads; }
+
+  /// Under the lock.
+  void start_thread(const std::shared_ptr<Shared>& self) {
+    try {
+      std::thread([self] { self->work(self); }).detach();
+      ++threads;
+    } catch (const std::system_error&) {
+      // The system has no thread to spare, so the task waits for one of ours.
+    }
+  }
+
+  /// Under the lock: when every thread is busy and work waits, the watcher sees whether they are stuck.
+  void watch_if_short(const std::shared_ptr<Shared>& self) {
+    if (!short_of_threads()) return;
+    if (watching) {
+      // Awake, it looks again on its own once the threads could be stuck.
+      if (watcher_asleep) stuck.notify_one();
+      return;
+    }
+    try {
+      std::thread([self] { self->watch(self); }).detach();
+      watching = true;
+    } catch (const std::system_error&) {
+      // Then the next task that is taken or submitted tries again.
+    }
+  }
+
+  void work(const std::shared_ptr<Shared>& self) {
     std::unique_lock lock(mutex);
-    while (wake.wait_for(lock, patience, [&] { return closed || runnable() > 0; }) && !closed) {
+    while (wake.wait_for(lock, PATIENCE, [&] { return closed || runnable() > 0; }) && !closed) {
       Taken taken = take();
       ++busy;
+      last_start = std::chrono::steady_clock::now();
+      watch_if_short(self);
       lock.unlock();
       taken.task();
+      // Free as soon as its task is done, so that no thread is started for work that this one is about to take.
+      --busy;
       // Outside the lock, because what the task owned may include this queue.
       taken.task = nullptr;
       lock.lock();
-      --busy;
       finish(taken);
     }
     --threads;
   }
+
+  /// Starts one thread at a time beyond the computing ones, each only once no task has begun for `stuck_after` while
+  /// work waited with every thread busy. Sleeps while nobody waits for a thread, and ends with the queue or after a
+  /// while of that.
+  void watch(const std::shared_ptr<Shared>& self) {
+    std::unique_lock lock(mutex);
+    while (!closed) {
+      if (!short_of_threads()) {
+        watcher_asleep = true;
+        const bool woken = stuck.wait_for(lock, PATIENCE, [&] { return closed || short_of_threads(); });
+        watcher_asleep = false;
+        if (!woken) break;
+        continue;
+      }
+      const auto since = std::chrono::steady_clock::now() - last_start;
+      if (since < limits.stuck_after) {
+        stuck.wait_for(lock, limits.stuck_after - since);
+        continue;
+      }
+      start_thread(self);
+      // The new thread has its turn to begin a task before the next one is judged stuck.
+      last_start = std::chrono::steady_clock::now();
+    }
+    watching = false;
+  }
+
+  static constexpr std::chrono::seconds PATIENCE{10};
 
   const WorkQueueLimits limits;
   std::mutex mutex;
@@ -213,7 +272,14 @@ struct WorkQueue::Shared {
   Bounded anonymous_count;
   Bounded sign_in_count;
   std::size_t threads = 0;
-  std::size_t busy = 0;
+  /// Changed under the lock but for the end of a task, so read it under the lock only where a stale count errs
+  /// toward a thread too few for a moment, never toward one too many.
+  std::atomic<std::size_t> busy = 0;
+  /// When a thread last began a task.
+  std::chrono::steady_clock::time_point last_start;
+  std::condition_variable stuck;
+  bool watching = false;
+  bool watcher_asleep = false;
   bool closed = false;
 };
 
@@ -223,6 +289,7 @@ WorkQueue::~WorkQueue() {
   const std::scoped_lock lock(shared_->mutex);
   shared_->closed = true;
   shared_->wake.notify_all();
+  shared_->stuck.notify_all();
 }
 
 bool WorkQueue::submit(Asker asker, std::string_view source, std::function<void()> task) {
@@ -231,12 +298,12 @@ bool WorkQueue::submit(Asker asker, std::string_view source, std::function<void(
   if (!shared.push(asker, source, std::move(task))) return false;
   if (shared.runnable() == 0) return true;
   shared.wake.notify_one();
-  if (shared.runnable() <= shared.threads - shared.busy || shared.threads == shared.limits.max_threads) return true;
-  try {
-    std::thread(&Shared::work, shared_).detach();
-    ++shared.threads;
-  } catch (const std::system_error&) {
-    // The system has no thread to spare, so the task waits for one of ours.
+  if (shared.runnable() <= shared.threads - shared.busy || shared.threads >= shared.limits.max_threads) return true;
+  // The PC's task never waits to see whether the threads are stuck.
+  if (shared.threads < shared.limits.computing_threads || asker == Asker::ThisPc) {
+    shared.start_thread(shared_);
+  } else {
+    shared.watch_if_short(shared_);
   }
   return true;
 }

@@ -7,6 +7,7 @@
 // Any thread may submit.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -34,8 +35,19 @@ inline std::size_t default_anonymous_running() {
   return crowd_share_of_cores();
 }
 
+/// Twice the cores: enough threads to keep every core busy while some of them wait a moment on the disk or a lock.
+inline std::size_t default_computing_threads() {
+  return 2 * usable_cores();
+}
+
 struct WorkQueueLimits {
   std::size_t max_threads = 512;
+  /// Threads started as soon as work waits for one. More would only wait for the cores, each keeping an allocator's
+  /// arena of its own.
+  std::size_t computing_threads = default_computing_threads();
+  /// Beyond `computing_threads`, one more thread starts only when work waits, every thread is busy and none has
+  /// begun a task for this long: they are all stuck, on a lock or on another program, and would hold up the rest.
+  std::chrono::milliseconds stuck_after{5};
   /// The tasks of one signed-in address that run at once: a page's few requests side by side, but never a flood.
   std::size_t signed_in_per_address = 2;
   /// Anonymous tasks that run at once, other than sign-ins.
@@ -46,8 +58,9 @@ struct WorkQueueLimits {
   std::size_t anonymous_waiting = 4096;
 };
 
-/// A thread is started whenever a task could run and no thread is free, up to `max_threads`; it retires when it has
-/// been idle for a while. The PC's tasks run in the order they came; all others take turns by address, so that no
+/// A thread is started whenever a task could run and no thread is free, up to `computing_threads`, and beyond them
+/// up to `max_threads` while the running ones are stuck, or at once for the PC's task; it retires when it has been
+/// idle for a while. The PC's tasks run in the order they came; all others take turns by address, so that no
 /// address waits behind the tasks of another.
 class WorkQueue {
  public:
