@@ -190,6 +190,10 @@ Result<std::int64_t> db_execute(Db& db, std::string_view sql, const SqlParams& p
   return statement.handle() ? db.api().changes(db.handle()) : 0;
 }
 
+Result<void> db_first_read(Db& db) {
+  return db_exec(db, "PRAGMA journal_mode=WAL; SELECT count(*) FROM sqlite_schema;");
+}
+
 Result<void> db_checkpoint_all(Db& db) {
   return db_exec(db, "PRAGMA wal_checkpoint(TRUNCATE);");
 }

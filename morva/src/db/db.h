@@ -48,6 +48,10 @@ Result<std::int64_t> db_execute(Db& db, std::string_view sql, const SqlParams& p
 /// The rows that the connection's statements have changed since it was opened.
 std::int64_t db_total_changes(const Db& db);
 
+/// What every connection of ours does first: the WAL journal, then a read of the schema, which opens the journal's
+/// files and fails as any request on the file would.
+Result<void> db_first_read(Db& db);
+
 /// Writes the whole journal into the file and empties it, once no reader needs it any more; waits for those who do.
 Result<void> db_checkpoint_all(Db& db);
 

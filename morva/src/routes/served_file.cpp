@@ -2,19 +2,11 @@
 
 #include <fmt/core.h>
 
-#include <condition_variable>
-
 #include "base/folder_claim.h"
 #include "routes/app_state.h"
 
 namespace vendalune {
 namespace {
-
-/// How often the watch looks: the path and the journal's names cost a few microseconds, the probe well under a
-/// millisecond.
-constexpr std::chrono::milliseconds WATCH_INTERVAL(200);
-/// How long a probe waits for a lock: far less than the interval, so that the watch keeps looking at the path.
-constexpr std::chrono::milliseconds PROBE_PATIENCE(50);
 
 /// What is left of a file that is served no more and whose journal's names may be another's: it stays with the
 /// process, since closing the connection would let SQLite remove those names, and closing a claim's handle while
@@ -26,15 +18,6 @@ struct Abandoned {
 Guarded<std::vector<Abandoned>>& abandoned() {
   static auto* kept = new Guarded<std::vector<Abandoned>>;
   return *kept;
-}
-
-/// What a request does to begin, without waiting long for a lock.
-Result<void> probe(AppState& state) {
-  TRY(check_served_file(state));
-  TRY_ASSIGN(Db db, open_db_file(state.db_path, OpenMode::ReadWrite));
-  TRY(set_busy_timeout(db, PROBE_PATIENCE));
-  TRY(check_served_file(state));
-  return db_exec(db, "PRAGMA journal_mode=WAL; SELECT count(*) FROM sqlite_schema;");
 }
 
 }  // namespace
@@ -89,7 +72,7 @@ ServedFile::~ServedFile() {
 Result<void> ServedFile::keep() {
   TRY_ASSIGN(Db keeper, open_db(path_));
   // The journal files are opened by the first read.
-  const auto read = db_exec(keeper, "SELECT count(*) FROM sqlite_schema;");
+  const auto read = db_first_read(keeper);
   journal_base_ = journal_base(path_);
   keeper_.store(std::move(keeper));
   TRY(read);
@@ -160,26 +143,5 @@ Result<Db> open_served_db(AppState& state) {
   TRY(check_served_file(state));
   return db;
 }
-
-FileWatch::FileWatch(std::shared_ptr<AppState> state)
-    : thread_([state = std::move(state)](const std::stop_token& stop) {
-        std::mutex mutex;
-        std::condition_variable_any woken;
-        auto last_read = std::chrono::steady_clock::now();
-        std::unique_lock lock(mutex);
-        while (true) {
-          std::ignore = woken.wait_for(lock, stop, WATCH_INTERVAL, [] { return false; });
-          if (stop.stop_requested() || state->serving_end->is_over()) return;
-          const auto probed = probe(*state);
-          if (state->serving_end->is_over()) return;
-          const auto now = std::chrono::steady_clock::now();
-          if (probed) last_read = now;
-          // Every request that began since has waited as long as a request waits, and failed.
-          if (now - last_read < BUSY_TIMEOUT) continue;
-          state->serving_end->end(FileFate::Unservable,
-                                  stop_line(state->db_path, FileFate::Unservable, probed.error().text));
-          return;
-        }
-      }) {}
 
 }  // namespace vendalune

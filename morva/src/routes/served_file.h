@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/file_claim.h"
@@ -107,15 +106,5 @@ Result<Db> open_served_db(AppState& state);
 
 /// Fails, as `open_served_db` does, when the path no longer leads to the file that the server claimed.
 Result<void> check_served_file(AppState& state);
-
-/// Checks a few times a second, whether requests come or not, what the path leads to and whether the file can still
-/// be read, and ends the serving when not. It stops when this ends.
-class FileWatch {
- public:
-  explicit FileWatch(std::shared_ptr<AppState> state);
-
- private:
-  std::jthread thread_;
-};
 
 }  // namespace vendalune

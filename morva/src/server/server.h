@@ -3,6 +3,7 @@
 
 #include "http/listener.h"
 #include "routes/app_state.h"
+#include "routes/file_watch.h"
 
 namespace vendalune {
 
