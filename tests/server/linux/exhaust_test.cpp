@@ -377,7 +377,13 @@ TEST_F(ExhaustTest, APhoneOnASlowLinkKeepsItsConnectionWhileACrowdOpensNewOnes) 
   // As fast as the server takes them: a faster flood only fills the queue of the listening socket, whose overflow
   // the system drops before we see it, the crowd's and the phone's alike.
   constexpr int threads = 4;
-  constexpr auto pause = std::chrono::microseconds(threads * 1'000'000 / 6'000);
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer slows the listener's taking of connections to about a third.
+  constexpr int connections_a_second = 2'000;
+#else
+  constexpr int connections_a_second = 6'000;
+#endif
+  constexpr auto pause = std::chrono::microseconds(threads * 1'000'000 / connections_a_second);
   for (int thread = 0; thread < threads; ++thread) {
     flood.emplace_back([&, thread] {
       std::deque<Silent> held;
